@@ -1,0 +1,114 @@
+// The shared library exports exactly the interface's names, unmangled.
+// The dynamic symbol table is read straight from the ELF file, so the check
+// runs the same way natively and under an emulator.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every name the interface exports: functions and data.
+const char *const kInterface[] = {
+    // host calls
+    "Tovelin_AudioZoom_wrapper_Init", "Tovelin_AudioZoom_wrapper_SetPar",
+    "Tovelin_AudioZoom_wrapper_Exe", "Tovelin_AudioZoom_wrapper_DeInit", "Orvalis_AudioZoom_Init",
+    "Orvalis_AudioZoom_SamplingRateConfig", "Orvalis_AudioZoom_ZoomPosConfig",
+    "Orvalis_AudioZoom_Exe", "Orvalis_AudioZoom_DeInit", "obx_az_check_version",
+    // engine stages
+    "TavoAudioZoom_Exe", "getCenterGain", "getAmbientGain", "AudioZoom_proc", "audio_zoom_proc",
+    "az_doDelay_init", "az_Delay_frame_proc", "Orvalis_sh16bitright", "Orvalis_sh16bitleft",
+    // spectral kernels
+    "az_fft_radix2_dit_sp", "az_ifft_radix2_dif_sp", "az_bit_rev", "az_fft_radix2_dit_sp_arm",
+    "az_ifft_radix2_dif_sp_arm", "az_bit_rev_arm", "az_doubleDFT", "az_doubleIDFT",
+    "az_doubleDFT_arm", "az_doubleIDFT_arm", "az_mkcntr_init", "az_mkcntr_proc", "az_depth_init",
+    "az_fill_cpxbuf", "az_get_cpx_conj", "az_get_cpx_conj2", "az_overlabadd_init",
+    "az_overlabadd", "az_fill_cpxbuf_16bit_arm", "az_get_cpx_conj_arm",
+    "az_overlabadd_16bit_asm", "az_overlabadd_asm3",
+    // separation
+    "az_Table_init", "az_direct_ambient_seperation_init", "az_fsqrt",
+    "az_direct_ambient_seperation_proc", "az_direct_ambient_seperation_proc_arm",
+    "az_Write_cpxC_DAS_arm",
+    // conditioning
+    "az_apply_headroom", "az_cmpns_headroom", "Tavo_BQ_narrow_sh2sh", "az_apply_headroom_arm",
+    "az_cmpns_headroom_arm", "az_limiter_init", "tq_limiter_proc", "az_Limiter_Windowing_arm",
+    "az_Limiter_Windowing_arm2", "az_Limiter_Windowing_arm3", "az_Limiter_Apply_CompGain_arm",
+    // constant tables
+    "az_fft_radix2_sp_twiddle_512", "az_bit_rev_table", "az_sinTab", "az_sfERB48k",
+    "az_sfERB44k", "az_sfERB32k", "fCoeff_HPF_8k", "fCoeff_HPF_16k", "fCoeff_HPF_22k",
+    "fCoeff_HPF_24k", "fCoeff_HPF_32k", "fCoeff_HPF_44k", "fCoeff_HPF_48k", "fCoeff_BPF_16k",
+    "fCoeff_BPF_22k", "fCoeff_BPF_24k", "fCoeff_BPF_32k", "fCoeff_BPF_44k", "fCoeff_BPF_48k",
+    "az_hann_LIMIT", "level_cnt_table", "level_amb_table",
+    // writable data
+    "iir32str", "iir32micCal", "level_enf_table",
+};
+
+template <typename T>
+T read_le(const std::vector<unsigned char> &f, std::size_t off) {
+    T v{};
+    if (off + sizeof(T) > f.size()) throw std::runtime_error("truncated ELF");
+    std::memcpy(&v, f.data() + off, sizeof(T));  // all our targets are little-endian
+    return v;
+}
+
+// Names of the defined global/weak symbols of default or protected
+// visibility in .dynsym.
+std::set<std::string> exported_names(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> f((std::istreambuf_iterator<char>(in)), {});
+    if (f.size() < 64 || std::memcmp(f.data(), "\x7f" "ELF", 4) != 0)
+        throw std::runtime_error("not an ELF file: " + path);
+    const bool is64 = f[4] == 2;
+    const std::size_t shoff = is64 ? read_le<uint64_t>(f, 0x28) : read_le<uint32_t>(f, 0x20);
+    const std::size_t shentsize = read_le<uint16_t>(f, is64 ? 0x3A : 0x2E);
+    const std::size_t shnum = read_le<uint16_t>(f, is64 ? 0x3C : 0x30);
+    auto sh = [&](std::size_t i, std::size_t field64, std::size_t field32, bool wide) -> uint64_t {
+        const std::size_t base = shoff + i * shentsize;
+        if (is64) return wide ? read_le<uint64_t>(f, base + field64) : read_le<uint32_t>(f, base + field64);
+        return read_le<uint32_t>(f, base + field32);
+    };
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < shnum; ++i) {
+        const uint32_t type = read_le<uint32_t>(f, shoff + i * shentsize + 4);
+        if (type != 11) continue;  // SHT_DYNSYM
+        const std::size_t off = sh(i, 0x18, 0x10, true);
+        const std::size_t size = sh(i, 0x20, 0x14, true);
+        const std::size_t link = read_le<uint32_t>(f, shoff + i * shentsize + (is64 ? 0x28 : 0x18));
+        const std::size_t entsize = sh(i, 0x38, 0x24, true);
+        const std::size_t stroff = sh(link, 0x18, 0x10, true);
+        for (std::size_t s = entsize; s + entsize <= size; s += entsize) {
+            const std::size_t e = off + s;
+            const uint32_t name = read_le<uint32_t>(f, e);
+            const unsigned char info = f[e + (is64 ? 4 : 12)];
+            const unsigned char other = f[e + (is64 ? 5 : 13)];
+            const uint16_t shndx = read_le<uint16_t>(f, e + (is64 ? 6 : 14));
+            const int bind = info >> 4;
+            const int vis = other & 3;
+            if (shndx == 0) continue;                  // undefined: an import
+            if (bind != 1 && bind != 2) continue;      // not global or weak
+            if (vis != 0 && vis != 3) continue;        // hidden or internal
+            names.insert(reinterpret_cast<const char *>(f.data() + stroff + name));
+        }
+    }
+    return names;
+}
+
+TEST(ExportedSymbols, ExactlyTheInterface) {
+    const std::set<std::string> got = exported_names(AZ_SHARED_LIBRARY_PATH);
+    const std::set<std::string> want(std::begin(kInterface), std::end(kInterface));
+    for (const auto &n : got) EXPECT_TRUE(want.count(n)) << "exported but not in the interface: " << n;
+    for (const auto &n : want) EXPECT_TRUE(got.count(n)) << "missing from the library: " << n;
+}
+
+TEST(ExportedSymbols, FileNameIsTheProductName) {
+    const std::string path = AZ_SHARED_LIBRARY_PATH;
+    EXPECT_EQ(path.substr(path.find_last_of('/') + 1), "lib_Tovelin_AudioZoom_v102.so");
+}
+
+}  // namespace
