@@ -15,6 +15,17 @@ extern int32_t blockbuf_left[kBlockBufWords];
 extern int32_t blockbuf_right[kBlockBufWords];
 extern int32_t blockbuf_cntr[kBlockBufWords];
 
+// The block chain run on every complete block while the channel buffers
+// point at it (count = 256), with the call's two zoom gains.
+using BlockChainFn = void (*)(AudioZoomInstance *inst, float centre_gain, float ambient_gain);
+
+// The library's block chain: stage driver, then conditioning and mix.
+void block_chain(AudioZoomInstance *inst, float centre_gain, float ambient_gain);
+
+// The stream engine with a given block chain (TavoAudioZoom_Exe passes
+// block_chain; tests pass stand-ins to observe the framing alone).
+void stream_process(AudioZoomInstance *inst, BlockChainFn chain);
+
 // Process-wide centre block written by the centre extraction.
 extern int32_t cntr_block[256];
 

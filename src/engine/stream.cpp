@@ -21,10 +21,13 @@ void copy_words(int32_t *dst, const int32_t *src, int32_t n) {
 }
 
 }  // namespace
-}  // namespace az
 
-extern "C" void TavoAudioZoom_Exe(AudioZoomInstance *inst) {
-    using az::copy_words;
+void block_chain(AudioZoomInstance *inst, float centre_gain, float ambient_gain) {
+    AudioZoom_proc(inst);
+    condition_and_mix_block(inst, centre_gain, ambient_gain);
+}
+
+void stream_process(AudioZoomInstance *inst, BlockChainFn chain) {
     AzChannelBuffers *b = inst->buffers;
     int32_t *const left = b->left;
     int32_t *const right = b->right;
@@ -52,21 +55,20 @@ extern "C" void TavoAudioZoom_Exe(AudioZoomInstance *inst) {
     const int32_t T = F + n;
     const int32_t B = T & ~255;
     const int32_t m = B - F;
-    copy_words(az::blockbuf_left, inst->in_carry_left, F);
-    copy_words(az::blockbuf_right, inst->in_carry_right, F);
-    copy_words(az::blockbuf_left + F, left, m);
-    copy_words(az::blockbuf_right + F, right, m);
+    copy_words(blockbuf_left, inst->in_carry_left, F);
+    copy_words(blockbuf_right, inst->in_carry_right, F);
+    copy_words(blockbuf_left + F, left, m);
+    copy_words(blockbuf_right + F, right, m);
     inst->in_fill = n - m;
     copy_words(inst->in_carry_left, left + m, n - m);
     copy_words(inst->in_carry_right, right + m, n - m);
 
     b->count = 256;
     for (int32_t j = 0; j <= B - 256; j += 256) {
-        b->left = az::blockbuf_left + j;
-        b->right = az::blockbuf_right + j;
-        b->cntr = az::blockbuf_cntr + j;
-        AudioZoom_proc(inst);
-        az::condition_and_mix_block(inst, centre_gain, ambient_gain);
+        b->left = blockbuf_left + j;
+        b->right = blockbuf_right + j;
+        b->cntr = blockbuf_cntr + j;
+        chain(inst, centre_gain, ambient_gain);
     }
     b->count = n;
     b->left = left;
@@ -78,14 +80,18 @@ extern "C" void TavoAudioZoom_Exe(AudioZoomInstance *inst) {
     copy_words(left, inst->out_carry_left + (256 - O), O);
     copy_words(right, inst->out_carry_right + (256 - O), O);
     copy_words(cntr, inst->out_carry_cntr + (256 - O), O);
-    copy_words(left + O, az::blockbuf_left, n - O);
-    copy_words(right + O, az::blockbuf_right, n - O);
-    copy_words(cntr + O, az::blockbuf_cntr, n - O);
+    copy_words(left + O, blockbuf_left, n - O);
+    copy_words(right + O, blockbuf_right, n - O);
+    copy_words(cntr + O, blockbuf_cntr, n - O);
 
     // Refill the FIFO with the rest of the blocks, right-aligned.
     const int32_t O2 = B - (n - O);
     inst->out_pending = O2;
-    copy_words(inst->out_carry_left + (256 - O2), az::blockbuf_left + (n - O), O2);
-    copy_words(inst->out_carry_right + (256 - O2), az::blockbuf_right + (n - O), O2);
-    copy_words(inst->out_carry_cntr + (256 - O2), az::blockbuf_cntr + (n - O), O2);
+    copy_words(inst->out_carry_left + (256 - O2), blockbuf_left + (n - O), O2);
+    copy_words(inst->out_carry_right + (256 - O2), blockbuf_right + (n - O), O2);
+    copy_words(inst->out_carry_cntr + (256 - O2), blockbuf_cntr + (n - O), O2);
 }
+
+}  // namespace az
+
+extern "C" void TavoAudioZoom_Exe(AudioZoomInstance *inst) { az::stream_process(inst, &az::block_chain); }
