@@ -1,0 +1,39 @@
+// Whole processing chain, 48 kHz stereo, through the instance layer.
+// Reports ns per stereo frame and the real-time factor on one core.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "tovelin_audiozoom.h"
+
+namespace {
+
+void BM_Chain48k(benchmark::State &state) {
+    const int32_t frames = static_cast<int32_t>(state.range(0));
+    AudioZoomInstance *inst = Orvalis_AudioZoom_Init();
+    inst->zoom_max = 4.0f;
+    Orvalis_AudioZoom_SamplingRateConfig(inst, 0);
+    Orvalis_AudioZoom_ZoomPosConfig(inst, 2.5f);
+
+    std::vector<int16_t> in(2 * static_cast<std::size_t>(frames)), out(in.size());
+    uint32_t s = 12345;
+    for (auto &v : in) {
+        s = s * 1664525u + 1013904223u;
+        v = static_cast<int16_t>(static_cast<int32_t>(s >> 16) - 32768) / 4;
+    }
+    for (auto _ : state) {
+        Orvalis_AudioZoom_Exe(inst, in.data(), out.data(), 2 * frames);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    const double total = static_cast<double>(state.iterations()) * frames;
+    state.counters["ns_per_frame"] = benchmark::Counter(
+        total * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Frames per second of processing over the 48000 frames per second of audio.
+    state.counters["realtime_x"] = benchmark::Counter(total / 48000.0, benchmark::Counter::kIsRate);
+    Orvalis_AudioZoom_DeInit(inst);
+}
+BENCHMARK(BM_Chain48k)->Arg(256)->Arg(2048);
+
+}  // namespace

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs. Usage:
+#   scripts/install-deps.sh          native build, tests, benchmarks, tool
+#   scripts/install-deps.sh --cross  also the ARM cross compilers and qemu-user
+set -euo pipefail
+
+packages=(build-essential cmake ninja-build pkg-config
+          libgtest-dev googletest libbenchmark-dev
+          libfftw3-dev libkissfft-dev libsndfile1-dev)
+if [[ "${1:-}" == "--cross" ]]; then
+  packages+=(g++-arm-linux-gnueabi g++-aarch64-linux-gnu qemu-user)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if (( ${#missing[@]} == 0 )); then
+  exit 0
+fi
+
+SUDO=""
+if [[ "$(id -u)" != 0 ]]; then SUDO="sudo"; fi
+echo "Installing: ${missing[*]}"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

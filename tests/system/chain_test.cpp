@@ -1,0 +1,180 @@
+// The whole processing chain through the host layers: start-up silence,
+// independence of call sizes, bypass, shared filter memories, NaN zoom and
+// behaviour at full-scale overload.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "test_util.h"
+#include "tovelin_audiozoom.h"
+
+namespace {
+
+using aztest::InstancePtr;
+using aztest::make_instance;
+using aztest::stereo_noise;
+
+// Runs `in` through a fresh instance in calls of the given frame counts
+// (repeated cyclically), with the filter memories from rest.
+std::vector<int16_t> run(const std::vector<int16_t> &in, const std::vector<int32_t> &sizes,
+                         float zoom, bool odd_counts = false) {
+    auto inst = make_instance(0, 4.0f);
+    Orvalis_AudioZoom_ZoomPosConfig(inst.get(), zoom);
+    aztest::reset_filter_memories();
+    std::vector<int16_t> out(in.size() + 1, 0);
+    const int32_t frames = static_cast<int32_t>(in.size() / 2);
+    std::vector<int16_t> src(in);
+    src.push_back(0);
+    for (int32_t f = 0, k = 0; f < frames; ++k) {
+        const int32_t n = std::min(sizes[k % sizes.size()], frames - f);
+        const int32_t count = 2 * n + (odd_counts && (k & 1) ? 1 : 0);
+        Orvalis_AudioZoom_Exe(inst.get(), src.data() + 2 * f, out.data() + 2 * f, count);
+        f += n;
+    }
+    out.pop_back();
+    return out;
+}
+
+TEST(Chain, FirstFramesAfterConfigurationAreZero) {
+    for (int32_t code : {0, 1, 2, 3, 4, 5}) {
+        auto inst = make_instance(code, 4.0f);
+        Orvalis_AudioZoom_ZoomPosConfig(inst.get(), 3.0f);
+        auto in = stereo_noise(2048, 17, 0);  // full-scale noise
+        std::vector<int16_t> out(in.size());
+        Orvalis_AudioZoom_Exe(inst.get(), in.data(), out.data(), static_cast<int32_t>(in.size()));
+        for (int i = 0; i < 2 * 512; ++i) ASSERT_EQ(out[i], 0) << code << " " << i;
+        bool any = false;
+        for (std::size_t i = 2 * 768; i < out.size(); ++i) any |= out[i] != 0;
+        EXPECT_TRUE(any) << code;
+    }
+}
+
+TEST(Chain, OutputDoesNotDependOnCallSizes) {
+    const auto in = stereo_noise(48000, 23, 1);
+    const auto whole = run(in, {2048}, 2.5f);
+    aztest::Rng rng(5);
+    std::vector<int32_t> sizes;
+    for (int i = 0; i < 200; ++i) sizes.push_back(static_cast<int32_t>(1 + rng.below(rng.below(4) ? 300 : 2048)));
+    EXPECT_EQ(run(in, sizes, 2.5f, true), whole);
+    EXPECT_EQ(run(in, {1, 255, 256, 257, 511}, 2.5f), whole);
+}
+
+TEST(Chain, BypassIsBitIdenticalAndLeavesStateAlone) {
+    auto inst = make_instance();
+    Orvalis_AudioZoom_ZoomPosConfig(inst.get(), 2.0f);
+    auto in = stereo_noise(3000, 41, 1);
+    std::vector<int16_t> out(in.size());
+    Orvalis_AudioZoom_Exe(inst.get(), in.data(), out.data(), 2 * 1700);
+
+    for (float zoom : {1.0f, 0.7f, -3.0f}) {
+        Orvalis_AudioZoom_ZoomPosConfig(inst.get(), zoom);
+        std::vector<unsigned char> before(sizeof(AudioZoomInstance));
+        std::memcpy(before.data(), inst.get(), before.size());
+        AzBiquadState filters[28];
+        std::memcpy(filters, iir32str, sizeof(filters));
+        const std::vector<int32_t> chan(inst->buffers->left, inst->buffers->left + 2048);
+
+        Orvalis_AudioZoom_Exe(inst.get(), in.data(), out.data(), static_cast<int32_t>(in.size()));
+        EXPECT_EQ(out, in) << zoom;
+        EXPECT_EQ(std::memcmp(before.data(), inst.get(), before.size()), 0) << zoom;
+        EXPECT_EQ(std::memcmp(filters, iir32str, sizeof(filters)), 0) << zoom;
+        EXPECT_TRUE(std::equal(chan.begin(), chan.end(), inst->buffers->left)) << zoom;
+    }
+}
+
+// The high-pass memories are process-wide: a second instance continues from
+// where the first left them.
+TEST(Chain, InstancesShareTheFilterMemories) {
+    const auto in = stereo_noise(4096, 3, 1);
+    std::vector<int16_t> out_a(in.size()), out_b(in.size()), out_b2(in.size());
+    aztest::reset_filter_memories();
+    auto a = make_instance();
+    Orvalis_AudioZoom_ZoomPosConfig(a.get(), 2.0f);
+    Orvalis_AudioZoom_Exe(a.get(), in.data(), out_a.data(), 4096);
+    AzBiquadState after_a[28];
+    std::memcpy(after_a, iir32str, sizeof(after_a));
+
+    auto b = make_instance();
+    Orvalis_AudioZoom_ZoomPosConfig(b.get(), 2.0f);
+    Orvalis_AudioZoom_Exe(b.get(), in.data() + 4096, out_b.data(), 4096);
+
+    // The same second instance from rest gives another output; from the
+    // first instance's memories, the same output.
+    aztest::reset_filter_memories();
+    auto c = make_instance();
+    Orvalis_AudioZoom_ZoomPosConfig(c.get(), 2.0f);
+    Orvalis_AudioZoom_Exe(c.get(), in.data() + 4096, out_b2.data(), 4096);
+    EXPECT_NE(out_b2, out_b);
+    std::memcpy(iir32str, after_a, sizeof(after_a));
+    auto d = make_instance();
+    Orvalis_AudioZoom_ZoomPosConfig(d.get(), 2.0f);
+    Orvalis_AudioZoom_Exe(d.get(), in.data() + 4096, out_b2.data(), 4096);
+    EXPECT_EQ(out_b2, out_b);
+}
+
+TEST(Chain, NanZoomGivesASilentMix) {
+    auto inst = make_instance();
+    EXPECT_EQ(Orvalis_AudioZoom_ZoomPosConfig(inst.get(), std::numeric_limits<float>::quiet_NaN()), AZ_OK);
+    auto in = stereo_noise(4096, 8, 0);
+    std::vector<int16_t> out(in.size(), 1);
+    for (int k = 0; k < 4; ++k)
+        Orvalis_AudioZoom_Exe(inst.get(), in.data() + 2048 * k, out.data() + 2048 * k, 2048);
+    for (int16_t v : out) ASSERT_EQ(v, 0);
+    EXPECT_EQ(inst->delay_idx, 0);  // the centre stage did not run
+}
+
+// Identical full-scale square waves at full zoom: the high-pass overshoot
+// times the centre gain exceeds the 16-bit range; the output must keep the
+// sign of each edge (no wrap-around click) while the limiter takes it down.
+TEST(Chain, FullScaleSquareWaveAtFullZoomKeepsItsSign) {
+    const int32_t period = 960;  // 50 Hz at 48000 Hz
+    const int32_t frames = 48000;
+    std::vector<int16_t> in(2 * frames);
+    for (int32_t i = 0; i < frames; ++i) {
+        const int16_t v = (i % period) < period / 2 ? int16_t{32767} : int16_t{-32768};
+        in[2 * i] = in[2 * i + 1] = v;
+    }
+    ASSERT_EQ(Tovelin_AudioZoom_wrapper_Init(0, 4.0f), AZ_ZOOM_BELOW_ONE);
+    ASSERT_EQ(Tovelin_AudioZoom_wrapper_SetPar(4.0f), AZ_OK);
+    std::vector<int16_t> out(in.size());
+    for (int32_t f = 0; f < frames; f += 480)
+        Tovelin_AudioZoom_wrapper_Exe(out.data() + 2 * f, in.data() + 2 * f, 2 * 480);
+    Tovelin_AudioZoom_wrapper_DeInit();
+
+    int32_t checked = 0, largest = 0;
+    for (int32_t k = 768 + 2 * period; k < frames; ++k) {
+        const int32_t src = k - 768;
+        const int32_t since_edge = src % (period / 2);
+        const int32_t sign = in[2 * src] > 0 ? 1 : -1;
+        for (int ch = 0; ch < 2; ++ch) {
+            const int32_t v = out[2 * k + ch];
+            largest = std::max(largest, std::abs(v));
+            if (since_edge < 48) {  // the overshoot right after an edge
+                ASSERT_GT(v * sign, 0) << "sample " << k << " channel " << ch;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
+    EXPECT_LE(largest, 32767);
+    EXPECT_GT(largest, 20000);
+}
+
+TEST(Chain, LimiterEngagesOnTheSquareWave) {
+    auto inst = make_instance(0, 4.0f);
+    Orvalis_AudioZoom_ZoomPosConfig(inst.get(), 4.0f);
+    std::vector<int16_t> in(2 * 2048), out(in.size());
+    for (int k = 0; k < 8; ++k) {
+        for (int32_t i = 0; i < 2048; ++i)
+            in[2 * i] = in[2 * i + 1] = ((k * 2048 + i) % 960) < 480 ? int16_t{32767} : int16_t{-32768};
+        Orvalis_AudioZoom_Exe(inst.get(), in.data(), out.data(), 2 * 2048);
+    }
+    int32_t peak = 0;
+    for (int i = 0; i < 32; ++i) peak = std::max(peak, inst->cntr.lim_peak_hist[0][i]);
+    EXPECT_GT(peak, 0x0FFFFFFF);
+}
+
+}  // namespace

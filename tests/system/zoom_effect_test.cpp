@@ -1,0 +1,111 @@
+// The zoom effect itself: a centred harmonic source plus independent noise
+// in each channel. The centre-to-ambience ratio of the output must rise with
+// the zoom position and gain at least 6 dB at full zoom over pass-through.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <vector>
+
+#include "test_util.h"
+#include "tovelin_audiozoom.h"
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kFrames = 4 * kRate;
+
+struct Scene {
+    std::vector<double> source;    // the centred source
+    std::vector<int16_t> stereo;   // source + independent noise per channel
+};
+
+Scene make_scene() {
+    Scene s;
+    s.source.resize(kFrames);
+    s.stereo.resize(2 * kFrames);
+    aztest::Rng rng(2024);
+    for (int i = 0; i < kFrames; ++i) {
+        double v = 0.0;
+        for (int h = 1; h <= 10; ++h)
+            v += (6000.0 / h) * std::sin(2.0 * std::numbers::pi * 220.0 * h * i / kRate + 0.7 * h);
+        s.source[i] = v;
+        for (int ch = 0; ch < 2; ++ch) {
+            const double noise = (static_cast<double>(rng.i32()) / 2147483648.0) * 4000.0;
+            s.stereo[2 * i + ch] = static_cast<int16_t>(std::lround(v + noise));
+        }
+    }
+    return s;
+}
+
+// The source as the chain's 100 Hz high-pass shapes it (double precision,
+// same coefficients).
+std::vector<double> high_passed(const std::vector<double> &x, const AzBiquadCoef &c) {
+    const double b0 = c.b0 / 1073741824.0, b1 = c.b1 / 1073741824.0, b2 = c.b2 / 1073741824.0;
+    const double a1 = c.fb1 / 1073741824.0, a2 = c.fb2 / 1073741824.0;
+    std::vector<double> y(x.size());
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        y[i] = b0 * x[i] + b1 * x1 + b2 * x2 + a1 * y1 + a2 * y2;
+        x2 = x1, x1 = x[i], y2 = y1, y1 = y[i];
+    }
+    return y;
+}
+
+// Centre-to-ambience ratio in dB: the output's least-squares projection on
+// the reference is the centre, the residual the ambience. Both channels,
+// from frame `from` on; the output lags the reference by `lag` frames.
+double centre_to_ambience_db(const std::vector<int16_t> &out, const std::vector<double> &ref,
+                             int lag, int from) {
+    double centre = 0, ambience = 0;
+    for (int ch = 0; ch < 2; ++ch) {
+        double sr = 0, rr = 0;
+        for (int k = from; k < kFrames; ++k) {
+            sr += out[2 * k + ch] * ref[k - lag];
+            rr += ref[k - lag] * ref[k - lag];
+        }
+        const double c = sr / rr;
+        for (int k = from; k < kFrames; ++k) {
+            const double part = c * ref[k - lag];
+            centre += part * part;
+            const double rest = out[2 * k + ch] - part;
+            ambience += rest * rest;
+        }
+    }
+    return 10.0 * std::log10(centre / ambience);
+}
+
+TEST(ZoomEffect, CentreToAmbienceRisesWithZoom) {
+    const Scene scene = make_scene();
+    const auto ref = high_passed(scene.source, fCoeff_HPF_48k);
+    const int from = kRate;  // after a second of settling
+
+    std::vector<int16_t> out(scene.stereo.size());
+    auto process = [&](float zoom) {
+        aztest::reset_filter_memories();
+        EXPECT_EQ(Tovelin_AudioZoom_wrapper_Init(0, 4.0f), AZ_ZOOM_BELOW_ONE);
+        Tovelin_AudioZoom_wrapper_SetPar(zoom);
+        for (int f = 0; f < kFrames; f += 1024)
+            Tovelin_AudioZoom_wrapper_Exe(out.data() + 2 * f, scene.stereo.data() + 2 * f, 2 * 1024);
+        Tovelin_AudioZoom_wrapper_DeInit();
+    };
+
+    process(1.0f);
+    ASSERT_EQ(out, scene.stereo);
+    const double base = centre_to_ambience_db(out, scene.source, 0, from);
+
+    double previous = base;
+    std::printf("zoom  centre/ambience (dB)  change (dB)\n");
+    std::printf("1.00  %8.2f  %8.2f\n", base, 0.0);
+    for (float zoom : {1.05f, 1.5f, 2.0f, 3.0f, 4.0f}) {
+        process(zoom);
+        const double car = centre_to_ambience_db(out, ref, 768, from);
+        std::printf("%.2f  %8.2f  %8.2f\n", zoom, car, car - base);
+        EXPECT_GT(car, previous) << zoom;
+        previous = car;
+    }
+    EXPECT_GE(previous - base, 6.0);
+}
+
+}  // namespace
