@@ -181,3 +181,11 @@ TEST(InPlace, EqualsSeparateBuffers) {
 TEST(Version, IsTwo) { EXPECT_EQ(obx_az_check_version(), 2); }
 
 }  // namespace
+
+extern "C" int c_client_round_trip(void);
+
+namespace {
+
+TEST(CHeader, UsableFromC) { EXPECT_EQ(c_client_round_trip(), 0); }
+
+}  // namespace
