@@ -1,0 +1,26 @@
+// fft_arm.cpp - portable form of the ARM-multiply transform variants. Same
+// butterflies, stages and twiddle use as fft.cpp; only the twiddle products
+// differ (twice the sum of SMULWB-style high words, see TwiddleHi16).
+#include "arm_features.h"
+
+#if !AZ_ARM_DSP
+
+#include "spectral/fft_core.h"
+#include "tovelin_audiozoom.h"
+
+extern "C" {
+
+// Forward DIT transform; n a power of two of at least 32 (the ARM form
+// unrolls sixteen butterflies per turn), not checked.
+void az_fft_radix2_dit_sp_arm(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
+    az::fft_dit_stages<az::TwiddleHi16>(buf, n, twiddle);
+}
+
+// Inverse DIF transform of 512 points; n is ignored.
+void az_ifft_radix2_dif_sp_arm(ComplexQ31 *buf, int32_t, const ComplexQ15 *twiddle) {
+    az::ifft_dif_stages<az::TwiddleHi16>(buf, 512, twiddle);
+}
+
+}  // extern "C"
+
+#endif  // !AZ_ARM_DSP
