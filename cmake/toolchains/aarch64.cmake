@@ -1,0 +1,16 @@
+# AArch64 Linux (Debian's g++-aarch64-linux-gnu); the test binaries run
+# under qemu-user.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+
+set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
+set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
+set(AZ_TARGET_SYSROOT /usr/aarch64-linux-gnu)
+
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64;-L;${AZ_TARGET_SYSROOT})
+
+set(CMAKE_FIND_ROOT_PATH ${AZ_TARGET_SYSROOT})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
