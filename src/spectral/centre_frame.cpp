@@ -1,11 +1,73 @@
-// PLACEHOLDER (to be replaced by the centre analysis/synthesis frame).
-#include <cstring>
+// centre_frame.cpp - short-time analysis and synthesis of the centre channel:
+// 512-point frames, hop 256, the sine window az_sinTab for both analysis and
+// synthesis, overlap-add.
+//
+// Scaling: an input sample x (|x| <= 2^28 after the headroom) enters the
+// frame as x w / 2^37, below 2^22; the forward transform gains up to 512, so
+// every bin stays inside 32 bits. The centre spectrum is divided by 8 before
+// the unnormalised inverse transform (gain 512), so the inverse frame is the
+// windowed centre signal on the scale of the input (512 / (64 * 8) = 1), and
+// the synthesis window and overlap-add give the centre block on that scale.
+// The frame analysed in call t is [block t-1, block t]; its first half meets
+// the history saved in call t-1, so out is the centre of block t-1.
+#include "spectral/centre_frame.h"
 
 #include "tovelin_audiozoom.h"
 
-extern "C" {
-void az_overlabadd_init(AzCntrState *st) { std::memset(st->overlab_hist, 0, sizeof(st->overlab_hist)); }
-void az_mkcntr_init(AudioZoomInstance *inst) { az_overlabadd_init(&inst->cntr); }
-void az_depth_init(AudioZoomInstance *inst) { az_mkcntr_init(inst); }
-void az_mkcntr_proc(AudioZoomInstance *, int32_t *out) { std::memset(out, 0, 256 * sizeof(int32_t)); }
+namespace az {
+
+void centre_frame(AudioZoomInstance *inst, int32_t *out, SeparationStep separate) {
+    AzCntrState *st = &inst->cntr;
+    const AzTableSet *tab = &inst->tables;
+    const int32_t *left = inst->buffers->left, *right = inst->buffers->right;
+    const int32_t *win = tab->sin_tab;
+    ComplexQ31 *frame = st->cpxbuf_left;
+
+    // The first half of the frame already holds the previous block, windowed
+    // by the first window half at the end of the previous call.
+    az_fill_cpxbuf(left, right, frame + 256, win + 256);
+    az_fft_radix2_dit_sp(frame, 512, tab->twiddle_tab);
+    az_bit_rev(frame, 512, tab->bitrev_tab);
+    az_doubleDFT(st->cpxbuf_left, st->cpxbuf_right);
+
+    st->out_scale = inst->cntr_scale;
+    separate(st, tab, inst->cntr_scale);
+
+    // Only bins 0..256 of the centre spectrum come from the separation; the
+    // conjugate completion rebuilds 257..511, so the inverse frame is real.
+    az_get_cpx_conj(st->cpxbuf_cntr, st->cpxbuf_left, st->cpxbuf_right);
+    az_bit_rev(st->cpxbuf_cntr, 512, tab->bitrev_tab);
+    az_ifft_radix2_dif_sp(st->cpxbuf_cntr, 512, tab->twiddle_tab);
+    az_overlabadd(out, nullptr, st->overlab_hist, nullptr, st->cpxbuf_cntr, win);
+
+    // The current block, by the first window half, opens the next frame
+    // (over the left spectrum, which nothing reads any more).
+    az_fill_cpxbuf(left, right, frame, win);
 }
+
+}  // namespace az
+
+extern "C" {
+
+// Until the direct/ambient separation is in the library, the exported frame
+// gives a zero centre block and the set-up clears only the overlap history.
+void az_mkcntr_proc(AudioZoomInstance *, int32_t *out) {
+    for (int i = 0; i < 256; ++i) out[i] = 0;
+}
+
+void az_mkcntr_init(AudioZoomInstance *inst) { az_overlabadd_init(&inst->cntr); }
+
+void az_overlabadd_init(AzCntrState *st) {
+    for (int32_t &h : st->overlab_hist) h = 0;
+}
+
+// Restarts the centre path: the next frame starts from a zero previous block
+// and a zero history. cpxbuf_cntr is left as it is: every bin of it that is
+// read is written earlier in the same frame. The table pointers must be set.
+void az_depth_init(AudioZoomInstance *inst) {
+    az_mkcntr_init(inst);
+    for (ComplexQ31 &c : inst->cntr.cpxbuf_left) c = {0, 0};
+    for (ComplexQ31 &c : inst->cntr.cpxbuf_right) c = {0, 0};
+}
+
+}  // extern "C"
