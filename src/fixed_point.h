@@ -27,6 +27,8 @@ constexpr int32_t sub32(int32_t a, int32_t b) {
 }
 // -a modulo 2^32 (-2^31 stays -2^31).
 constexpr int32_t neg32(int32_t a) { return static_cast<int32_t>(0u - static_cast<uint32_t>(a)); }
+// |a| saturated: |-2^31| gives 2^31 - 1, every other a its exact magnitude.
+constexpr int32_t abs32_sat(int32_t a) { return a >= 0 ? a : (a == INT32_MIN ? INT32_MAX : neg32(a)); }
 
 // x << n modulo 2^32 (bits shifted out are lost), 0 <= n <= 31.
 constexpr int32_t shl32(int32_t x, int n) {

@@ -1,7 +1,131 @@
-// PLACEHOLDER (to be replaced by the look-ahead limiter).
+// limiter.cpp - look-ahead limiter by windowed overlap-add of gain-scaled
+// frames (256 samples, hop 128), with a peak hold over the last frames.
+#include <cstring>
+
+#include "fixed_point.h"
 #include "tovelin_audiozoom.h"
 
-extern "C" {
-void az_limiter_init(AudioZoomInstance *) {}
-void tq_limiter_proc(AudioZoomInstance *, int32_t *, int32_t *, int32_t) {}
+namespace {
+
+constexpr int32_t kMaxN = 256;
+constexpr int32_t kRing = 32;
+// Output ceiling: 0x0FFFFFFF at x * 8192 becomes 0x7FFFFFF8 after the x 8
+// headroom compensation.
+constexpr int32_t kCeiling = 0x0FFFFFFF;
+
+// Per-frame gain of one frame of n samples per channel on pair p: records the
+// frame's peak in the ring (a sample of -2^31 counts as 2^31 - 1, the largest
+// a signed entry holds), takes the largest of the last lim_hold_frames peaks
+// and, above the ceiling, scales both channels by g = q >> 16 (Q15), where
+// q = floor((2^28 - 1) 2^31 / held) is the Q31 gain that brings the held peak
+// to the ceiling (q < 2^31 because held >= 2^28).
+void frame_gain(AzCntrState *st, int32_t p, int32_t *yl, int32_t *yr, int32_t n) {
+    int32_t peak = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t ml = az::abs32_sat(yl[i]), mr = az::abs32_sat(yr[i]);
+        if (ml > peak) peak = ml;
+        if (mr > peak) peak = mr;
+    }
+    int32_t *ring = st->lim_peak_hist[p];
+    const int32_t k = st->lim_hist_pos[p];
+    ring[k] = peak;
+    st->lim_hist_pos[p] = (k + 1) % kRing;
+
+    int32_t held = 0;
+    for (int32_t j = 0; j < st->lim_hold_frames; ++j) {
+        const int32_t e = ring[(k - j + kRing) % kRing];
+        if (e > held) held = e;
+    }
+    if (held <= kCeiling) return;
+
+    const int64_t q = az::shl64(kCeiling, 31) / held;
+    const int16_t g_q15 = static_cast<int16_t>(q >> 16);
+    for (int32_t i = 0; i < n; ++i) {
+        yl[i] = az::mul32x16_q15(yl[i], g_q15);
+        yr[i] = az::mul32x16_q15(yr[i], g_q15);
+    }
 }
+
+}  // namespace
+
+extern "C" {
+
+// Resets both pairs: ring positions 0, accumulators and tails cleared, hold
+// length from the rate (unchanged for a rate outside the six). The peak rings
+// are kept: their old entries still take part in the first frames' hold.
+void az_limiter_init(AudioZoomInstance *inst) {
+    AzCntrState *st = &inst->cntr;
+    st->lim_hist_pos[0] = 0;
+    st->lim_hist_pos[1] = 0;
+    switch (inst->sample_rate) {
+    case 16000: st->lim_hold_frames = 7; break;
+    case 22050:
+    case 24000: st->lim_hold_frames = 9; break;
+    case 32000: st->lim_hold_frames = 12; break;
+    case 44100:
+    case 48000: st->lim_hold_frames = 17; break;
+    default: break;
+    }
+    std::memset(st->lim_ola_left, 0, sizeof(st->lim_ola_left));
+    std::memset(st->lim_ola_right, 0, sizeof(st->lim_ola_right));
+    std::memset(st->lim_tail_left, 0, sizeof(st->lim_tail_left));
+    std::memset(st->lim_tail_right, 0, sizeof(st->lim_tail_right));
+}
+
+// Limits one block of N = buffers->count samples (even, <= 256) of left and
+// right on pair 0 or 1, in place; the output is the previous call's input.
+// Samples are at x * 8192; no output magnitude exceeds 0x0FFFFFFF. Frame 1
+// straddles the block boundary (previous tail + first half), frame 2 is the
+// block itself; each frame gets one gain and the Q15 window (halves summing
+// to 32766/32768), products (x w) >> 15, sums wrapping.
+void tq_limiter_proc(AudioZoomInstance *inst, int32_t *left, int32_t *right, int32_t pair) {
+    AzCntrState *st = &inst->cntr;
+    const int16_t *w = inst->tables.hann_tab;
+    const int32_t n = inst->buffers->count;
+    const int32_t h = n / 2;
+    const size_t bytes = sizeof(int32_t) * static_cast<size_t>(n);
+    int32_t *ola_l = st->lim_ola_left[pair], *ola_r = st->lim_ola_right[pair];
+    int32_t *tail_l = st->lim_tail_left[pair], *tail_r = st->lim_tail_right[pair];
+
+    int32_t xl[kMaxN], xr[kMaxN], yl[kMaxN], yr[kMaxN];
+    std::memcpy(xl, left, bytes);
+    std::memcpy(xr, right, bytes);
+
+    // Frame 1: finishes this call's output and starts the next one.
+    for (int32_t i = 0; i < h; ++i) {
+        yl[i] = tail_l[i];
+        yr[i] = tail_r[i];
+        yl[h + i] = xl[i];
+        yr[h + i] = xr[i];
+    }
+    frame_gain(st, pair, yl, yr, n);
+    for (int32_t i = 0; i < h; ++i) {
+        ola_l[h + i] = az::add32(ola_l[h + i], az::mul32x16_q15(yl[i], w[i]));
+        ola_r[h + i] = az::add32(ola_r[h + i], az::mul32x16_q15(yr[i], w[i]));
+    }
+    std::memcpy(left, ola_l, bytes);
+    std::memcpy(right, ola_r, bytes);
+    for (int32_t i = 0; i < h; ++i) {
+        ola_l[i] = az::mul32x16_q15(yl[h + i], w[h + i]);
+        ola_r[i] = az::mul32x16_q15(yr[h + i], w[h + i]);
+    }
+
+    // Frame 2: the block itself.
+    std::memcpy(yl, xl, bytes);
+    std::memcpy(yr, xr, bytes);
+    frame_gain(st, pair, yl, yr, n);
+    for (int32_t i = 0; i < h; ++i) {
+        ola_l[i] = az::add32(ola_l[i], az::mul32x16_q15(yl[i], w[i]));
+        ola_r[i] = az::add32(ola_r[i], az::mul32x16_q15(yr[i], w[i]));
+    }
+    for (int32_t i = h; i < n; ++i) {
+        ola_l[i] = az::mul32x16_q15(yl[i], w[i]);
+        ola_r[i] = az::mul32x16_q15(yr[i], w[i]);
+    }
+    for (int32_t i = 0; i < h; ++i) {
+        tail_l[i] = xl[h + i];
+        tail_r[i] = xr[h + i];
+    }
+}
+
+}  // extern "C"
