@@ -30,14 +30,15 @@ inline Frame random_frame(int n, int bits, uint32_t seed) {
 inline std::vector<std::complex<double>> dft(const Frame &x, int sign) {
     const int n = static_cast<int>(x.size());
     const double pi = std::acos(-1.0);
-    std::vector<std::complex<double>> out(n);
+    std::vector<std::complex<double>> phasor(n), out(n);
+    for (int j = 0; j < n; ++j) phasor[j] = std::polar(1.0, sign * 2.0 * pi * j / n);
     for (int k = 0; k < n; ++k) {
-        std::complex<double> acc = 0.0;
-        for (int m = 0; m < n; ++m) {
-            const double a = sign * 2.0 * pi * static_cast<double>((static_cast<int64_t>(k) * m) % n) / n;
-            acc += std::complex<double>(x[m].re, x[m].im) * std::polar(1.0, a);
+        double re = 0.0, im = 0.0;
+        for (int m = 0, j = 0; m < n; ++m, j = (j + k) % n) {
+            re += x[m].re * phasor[j].real() - x[m].im * phasor[j].imag();
+            im += x[m].re * phasor[j].imag() + x[m].im * phasor[j].real();
         }
-        out[k] = acc;
+        out[k] = {re, im};
     }
     return out;
 }
