@@ -1,0 +1,539 @@
+// The audiozoom command-line tool, run as a separate process on files made
+// here. Its output is compared with the library's own output, computed in
+// this process through the wrapper layer.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <numbers>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "test_util.h"
+#include "tovelin_audiozoom.h"
+
+extern char **environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLatency = 768;
+
+struct Audio {
+    int rate = 0, channels = 0, format = 0;
+    std::vector<int16_t> samples;  // interleaved
+    std::size_t frames() const { return samples.size() / static_cast<std::size_t>(channels); }
+};
+
+// Seeded noise in every channel plus a common tone, so that both the centre
+// and the ambience paths carry signal.
+Audio make_audio(int rate, int channels, double seconds, uint32_t seed) {
+    Audio a{rate, channels, 0, {}};
+    const std::size_t frames = static_cast<std::size_t>(seconds * rate) + 77;  // off the 256 grid
+    aztest::Rng rng(seed);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double tone =
+            6000.0 * std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(i) / rate);
+        for (int ch = 0; ch < channels; ++ch)
+            a.samples.push_back(static_cast<int16_t>(std::lround(tone) + (rng.i16() >> 3)));
+    }
+    return a;
+}
+
+void write_file(const fs::path &path, const Audio &a,
+                int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16) {
+    SF_INFO info{};
+    info.samplerate = a.rate;
+    info.channels = a.channels;
+    info.format = format;
+    SNDFILE *f = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+    const sf_count_t frames = static_cast<sf_count_t>(a.frames());
+    if ((format & SF_FORMAT_SUBMASK) == SF_FORMAT_FLOAT) {
+        // Float files hold full scale as 1.0; libsndfile would store shorts unscaled.
+        std::vector<float> v(a.samples.begin(), a.samples.end());
+        for (float &x : v) x /= 32768.0f;
+        ASSERT_EQ(sf_writef_float(f, v.data(), frames), frames);
+    } else {
+        ASSERT_EQ(sf_writef_short(f, a.samples.data(), frames), frames);
+    }
+    sf_close(f);
+}
+
+Audio read_file(const fs::path &path) {
+    SF_INFO info{};
+    SNDFILE *f = sf_open(path.c_str(), SFM_READ, &info);
+    Audio a;
+    if (f == nullptr) {
+        ADD_FAILURE() << path << ": " << sf_strerror(nullptr);
+        return a;
+    }
+    a.rate = info.samplerate;
+    a.channels = info.channels;
+    a.format = info.format;
+    a.samples.resize(static_cast<std::size_t>(info.frames * info.channels));
+    a.samples.resize(
+        static_cast<std::size_t>(sf_readf_short(f, a.samples.data(), info.frames) * info.channels));
+    sf_close(f);
+    return a;
+}
+
+std::string read_text(const fs::path &path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The library's rate codes, written out independently of the tool.
+int32_t rate_code(int rate) {
+    switch (rate) {
+    case 44100: return 1;
+    case 32000: return 2;
+    case 24000: return 3;
+    case 22050: return 4;
+    case 16000: return 5;
+    default: return 0;
+    }
+}
+
+// The library's output for `in` followed by `extra` frames of silence, in
+// calls of 256 frames, the call starting at frame f run at zoom_at(f / rate).
+std::vector<int16_t> library_output(const Audio &in, float zoom_max,
+                                    const std::function<float(double)> &zoom_at, int extra) {
+    std::vector<int16_t> src = in.samples, dst;
+    src.resize(src.size() + 2 * static_cast<std::size_t>(extra), 0);
+    dst.resize(src.size());
+    aztest::reset_filter_memories();  // as in the tool's fresh process
+    EXPECT_EQ(Tovelin_AudioZoom_wrapper_Init(rate_code(in.rate), zoom_max), AZ_ZOOM_BELOW_ONE);
+    for (std::size_t f = 0; f < src.size() / 2; f += 256) {
+        const std::size_t n = std::min<std::size_t>(256, src.size() / 2 - f);
+        Tovelin_AudioZoom_wrapper_SetPar(zoom_at(static_cast<double>(f) / in.rate));
+        Tovelin_AudioZoom_wrapper_Exe(dst.data() + 2 * f, src.data() + 2 * f,
+                                      static_cast<int32_t>(2 * n));
+    }
+    Tovelin_AudioZoom_wrapper_DeInit();
+    return dst;
+}
+
+struct ToolRun {
+    int code = -1;
+    std::string out, err;
+};
+
+class ToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "az_tool_XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        root_ = tmpl;
+        dir_ = root_ / "work";
+        fs::create_directory(dir_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    ToolRun run(const std::vector<std::string> &args) {
+        std::vector<std::string> all = {AUDIOZOOM_EXE};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char *> argv;
+        for (std::string &a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const fs::path out = root_ / "stdout", err = root_ / "stderr";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        pid_t pid = 0;
+        ToolRun r;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        r.out = read_text(out);
+        r.err = read_text(err);
+        return r;
+    }
+
+    std::string path(const char *name) const { return (dir_ / name).string(); }
+
+    // Names in the work directory: a failed run must leave no temporary file.
+    std::set<std::string> listing() const {
+        std::set<std::string> names;
+        for (const auto &e : fs::directory_iterator(dir_)) names.insert(e.path().filename());
+        return names;
+    }
+
+    fs::path root_, dir_;
+};
+
+// ---------------------------------------------------------------------------
+// Output against the library's own output.
+
+struct AlignCase {
+    const char *name;
+    int rate;
+    std::vector<std::string> options;
+    float zoom_max;
+    std::function<float(double)> zoom_at;  // the position sent for a call at time t
+    bool keep_latency;
+};
+void PrintTo(const AlignCase &c, std::ostream *os) { *os << c.name; }
+
+float constant(double z) { return static_cast<float>(z); }
+
+template <class Case>
+std::string case_name(const ::testing::TestParamInfo<Case> &p) {
+    return p.param.name;
+}
+
+const float kJustAboveOne = std::nextafter(1.0f, 2.0f);
+
+// "0.1:1.5,0.5:3.5,0.7:2": linear between keyframes, held outside them.
+float keyframes_a(double t) {
+    if (t < 0.1) return constant(1.5);
+    if (t < 0.5) return constant(1.5 + 2.0 * (t - 0.1) / 0.4);
+    if (t < 0.7) return constant(3.5 - 1.5 * (t - 0.5) / 0.2);
+    return constant(2.0);
+}
+
+// "0:0.5,0.6:2": positions up to 1.0 in a processed stream go just above 1.0.
+float keyframes_b(double t) {
+    const float z = t < 0.6 ? constant(0.5 + 1.5 * t / 0.6) : 2.0f;
+    return z <= 1.0f ? kJustAboveOne : z;
+}
+
+class ToolAlignment : public ToolTest, public ::testing::WithParamInterface<AlignCase> {};
+
+TEST_P(ToolAlignment, MatchesLibraryOutput) {
+    const AlignCase &c = GetParam();
+    const Audio in = make_audio(c.rate, 2, 0.8, 77);
+    write_file(path("in.wav"), in);
+    std::vector<std::string> args = {path("in.wav"), path("out.wav")};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ToolRun r = run(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("in.wav"), std::string::npos) << "summary: " << r.out;
+
+    const Audio out = read_file(path("out.wav"));
+    EXPECT_EQ(out.rate, c.rate);
+    EXPECT_EQ(out.channels, 2);
+    EXPECT_EQ(out.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    ASSERT_EQ(out.frames(), in.frames()) << "OUT keeps IN's length";
+
+    const bool processed = c.zoom_at(0.0) > 1.0f;
+    const int shift = processed && !c.keep_latency ? kLatency : 0;
+    const std::vector<int16_t> lib = library_output(in, c.zoom_max, c.zoom_at, shift);
+    const std::vector<int16_t> expected(lib.begin() + 2 * shift, lib.end());
+    EXPECT_TRUE(out.samples == expected);
+    if (!processed) {
+        EXPECT_TRUE(out.samples == in.samples) << "pass-through copies IN";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToolAlignment,
+    ::testing::Values(
+        AlignCase{"Zoom2At48k", 48000, {"--zoom", "2"}, 4.0f, [](double) { return 2.0f; }, false},
+        AlignCase{"KeepLatency44k",
+                  44100,
+                  {"--zoom=2.5", "--zoom-max", "3", "--keep-latency"},
+                  3.0f,
+                  [](double) { return 2.5f; },
+                  true},
+        AlignCase{
+            "PassThrough16k", 16000, {"--zoom", "1.0"}, 4.0f, [](double) { return 1.0f; }, false},
+        AlignCase{
+            "Keyframes22k", 22050, {"--zoom", "0.1:1.5,0.5:3.5,0.7:2"}, 4.0f, keyframes_a, false},
+        AlignCase{"KeyframesFromPassThrough32k",
+                  32000,
+                  {"--zoom", "0:0.5,0.6:2", "--zoom-max", "2.5"},
+                  2.5f,
+                  keyframes_b,
+                  false}),
+    case_name<AlignCase>);
+
+// ---------------------------------------------------------------------------
+// Containers by extension, and input other than 16-bit WAV.
+
+struct TypeCase {
+    const char *name;
+    const char *in_name;
+    int in_format;
+    const char *out_name;
+    int out_format;
+};
+void PrintTo(const TypeCase &c, std::ostream *os) { *os << c.name; }
+
+class ToolFileTypes : public ToolTest, public ::testing::WithParamInterface<TypeCase> {};
+
+TEST_P(ToolFileTypes, WritesTheTypeOfTheExtension) {
+    const TypeCase &c = GetParam();
+    const Audio in = make_audio(24000, 2, 0.3, 5);
+    write_file(path(c.in_name), in, c.in_format);
+    const ToolRun r = run({path(c.in_name), path(c.out_name), "--zoom", "1", "--quiet"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "") << "--quiet prints nothing";
+    const Audio out = read_file(path(c.out_name));
+    EXPECT_EQ(out.format, c.out_format);
+    ASSERT_EQ(out.frames(), in.frames());
+    // Lossless at zoom 1.0 (pass-through), except for the lossy containers.
+    if ((c.out_format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16) {
+        EXPECT_TRUE(out.samples == in.samples);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToolFileTypes,
+    ::testing::Values(TypeCase{"FlacToWav", "in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "out.wav",
+                               SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+                      TypeCase{"FloatWavToFlac", "in.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT,
+                               "OUT.FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+                      TypeCase{"Pcm24AiffToAiff", "in.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24,
+                               "out.aif", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
+                      TypeCase{"WavToOggVorbis", "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                               "out.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS}),
+    case_name<TypeCase>);
+
+// ---------------------------------------------------------------------------
+// Errors: one line, the exit code, and nothing under OUT's name.
+
+enum class Setup {
+    StereoWav,
+    Rate8k,
+    Rate96k,
+    Rate44k,
+    Mono,
+    ThreeChannels,
+    NotAudio,
+    Missing,
+    CorruptFlac,  // opens, then fails to decode half-way through
+    OutExists,
+};
+
+struct ErrorCase {
+    const char *name;
+    Setup setup;
+    std::vector<std::string> args;  // "IN" and "OUT" stand for the work files
+    int code;
+    std::string message;  // expected in the error line; empty: libsndfile's own
+};
+void PrintTo(const ErrorCase &c, std::ostream *os) { *os << c.name; }
+
+class ToolErrors : public ToolTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(ToolErrors, FailsCleanly) {
+    const ErrorCase &c = GetParam();
+    const std::string in = path("in.wav"), out = path("out.wav");
+    switch (c.setup) {
+    case Setup::Missing: break;
+    case Setup::NotAudio: std::ofstream(in) << "this is not a sound file\n"; break;
+    case Setup::Rate8k: write_file(in, make_audio(8000, 2, 0.1, 1)); break;
+    case Setup::Rate96k: write_file(in, make_audio(96000, 2, 0.1, 1)); break;
+    case Setup::Rate44k: write_file(in, make_audio(44100, 2, 0.1, 1)); break;
+    case Setup::CorruptFlac: {
+        write_file(in, make_audio(48000, 2, 1.0, 1), SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+        std::fstream f(in, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(fs::file_size(in) / 2));
+        f << std::string(20000, '\x55');
+        break;
+    }
+    case Setup::Mono: write_file(in, make_audio(48000, 1, 0.1, 1)); break;
+    case Setup::ThreeChannels: write_file(in, make_audio(48000, 3, 0.1, 1)); break;
+    case Setup::OutExists: std::ofstream(out) << "precious"; [[fallthrough]];
+    case Setup::StereoWav: write_file(in, make_audio(48000, 2, 0.1, 1)); break;
+    }
+    const std::string in_before = fs::exists(in) ? read_text(in) : "";
+    const std::set<std::string> before = listing();
+
+    std::vector<std::string> args;
+    for (const std::string &a : c.args) {
+        if (a == "IN")
+            args.push_back(in);
+        else if (a == "OUT")
+            args.push_back(out);
+        else if (a.starts_with("OUTDIR/"))
+            args.push_back(path(a.substr(7).c_str()));
+        else
+            args.push_back(a);
+    }
+    const ToolRun r = run(args);
+
+    EXPECT_EQ(r.code, c.code) << r.err;
+    std::string message = c.message;
+    if (message.empty()) {  // libsndfile's own words for this file
+        SF_INFO info{};
+        EXPECT_EQ(sf_open(in.c_str(), SFM_READ, &info), nullptr);
+        message = sf_strerror(nullptr);
+    }
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.rfind("audiozoom: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    EXPECT_EQ(listing(), before) << "no output, no temporary file left";
+    if (c.setup == Setup::OutExists) {
+        EXPECT_EQ(read_text(out), "precious");
+    }
+    if (fs::exists(in)) {
+        EXPECT_EQ(read_text(in), in_before) << "IN untouched";
+    }
+}
+
+const std::string kRates = "16000, 22050, 24000, 32000, 44100 and 48000";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToolErrors,
+    ::testing::Values(
+        ErrorCase{"Rate8k",
+                  Setup::Rate8k,
+                  {"IN", "OUT", "--zoom", "2"},
+                  1,
+                  "8000 Hz is not supported; the rates are " + kRates},
+        ErrorCase{"Rate96k", Setup::Rate96k, {"IN", "OUT", "--zoom", "2"}, 1, kRates},
+        ErrorCase{"Mono",
+                  Setup::Mono,
+                  {"IN", "OUT", "--zoom", "2"},
+                  1,
+                  "1 channel; audiozoom needs a stereo"},
+        ErrorCase{
+            "ThreeChannels", Setup::ThreeChannels, {"IN", "OUT", "--zoom", "2"}, 1, "3 channels;"},
+        ErrorCase{"MissingInput", Setup::Missing, {"IN", "OUT", "--zoom", "2"}, 1, ""},
+        ErrorCase{"NotAudio", Setup::NotAudio, {"IN", "OUT", "--zoom", "2"}, 1, ""},
+        ErrorCase{
+            "DecodeErrorHalfWay", Setup::CorruptFlac, {"IN", "OUT", "--zoom", "2"}, 1, "in.wav: "},
+        // The temporary file exists when the encoder refuses the rate.
+        ErrorCase{"OpusRefusesRate",
+                  Setup::Rate44k,
+                  {"IN", "OUTDIR/out.opus", "--zoom", "2"},
+                  1,
+                  "out.opus: "},
+        ErrorCase{"OutputDirMissing",
+                  Setup::StereoWav,
+                  {"IN", "/nonexistent-dir/out.wav", "--zoom", "2"},
+                  1,
+                  "cannot create"},
+        ErrorCase{"ZoomNotNumber",
+                  Setup::StereoWav,
+                  {"IN", "OUT", "--zoom", "abc"},
+                  2,
+                  "invalid zoom 'abc'"},
+        ErrorCase{"ZoomNegative",
+                  Setup::StereoWav,
+                  {"IN", "OUT", "--zoom", "-0.5"},
+                  2,
+                  "must not be negative"},
+        ErrorCase{
+            "ZoomNaN", Setup::StereoWav, {"IN", "OUT", "--zoom", "nan"}, 2, "invalid zoom 'nan'"},
+        ErrorCase{"ZoomAboveMax",
+                  Setup::StereoWav,
+                  {"IN", "OUT", "--zoom", "4.5"},
+                  2,
+                  "above --zoom-max 4"},
+        ErrorCase{"KeyframesNotIncreasing",
+                  Setup::StereoWav,
+                  {"IN", "OUT", "--zoom", "1:2,0.5:3"},
+                  2,
+                  "strictly increasing"},
+        ErrorCase{"KeyframeWithoutTime",
+                  Setup::StereoWav,
+                  {"IN", "OUT", "--zoom", "0:2,3"},
+                  2,
+                  "invalid keyframe '3'"},
+        ErrorCase{"KeyframeEmpty",
+                  Setup::StereoWav,
+                  {"IN", "OUT", "--zoom", "0:2,"},
+                  2,
+                  "invalid keyframe ''"},
+        ErrorCase{"KeyframeAboveMax",
+                  Setup::StereoWav,
+                  {"IN", "OUT", "--zoom", "0:2,1:3", "--zoom-max", "2.5"},
+                  2,
+                  "'1:3': above --zoom-max 2.5"},
+        ErrorCase{"ZoomMaxAt1_1",
+                  Setup::StereoWav,
+                  {"IN", "OUT", "--zoom", "1", "--zoom-max", "1.1"},
+                  2,
+                  "invalid --zoom-max '1.1'"},
+        ErrorCase{"ZoomMaxBelow",
+                  Setup::StereoWav,
+                  {"IN", "OUT", "--zoom", "1", "--zoom-max", "0.5"},
+                  2,
+                  "must be a number above 1.1"},
+        ErrorCase{"MissingZoom", Setup::StereoWav, {"IN", "OUT"}, 2, "missing --zoom"},
+        ErrorCase{"MissingOut", Setup::StereoWav, {"IN", "--zoom", "2"}, 2, "expected IN OUT"},
+        ErrorCase{"UnknownOption",
+                  Setup::StereoWav,
+                  {"IN", "OUT", "--zoom", "2", "--loud"},
+                  2,
+                  "unknown option '--loud'"},
+        ErrorCase{"UnknownExtension",
+                  Setup::StereoWav,
+                  {"IN", "OUT.xyz", "--zoom", "2"},
+                  2,
+                  "unknown output type '.xyz'"},
+        ErrorCase{"OutExists",
+                  Setup::OutExists,
+                  {"IN", "OUT", "--zoom", "2"},
+                  2,
+                  "exists (use --force to replace it)"},
+        ErrorCase{"OutIsIn",
+                  Setup::StereoWav,
+                  {"IN", "IN", "--zoom", "2", "--force"},
+                  2,
+                  "is the input file"}),
+    case_name<ErrorCase>);
+
+// An existing OUT is replaced with --force, atomically and completely.
+TEST_F(ToolTest, ForceReplacesExistingOutput) {
+    const Audio in = make_audio(48000, 2, 0.5, 9);
+    write_file(path("in.wav"), in);
+    std::ofstream(path("out.wav")) << "old";
+    const ToolRun r = run({path("in.wav"), path("out.wav"), "--zoom", "3", "--force"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Audio out = read_file(path("out.wav"));
+    const std::vector<int16_t> lib = library_output(
+        in, 4.0f, [](double) { return 3.0f; }, kLatency);
+    EXPECT_TRUE(out.samples == std::vector<int16_t>(lib.begin() + 2 * kLatency, lib.end()));
+    EXPECT_EQ(listing(), (std::set<std::string>{"in.wav", "out.wav"}));
+}
+
+TEST_F(ToolTest, HelpDocumentsEveryOption) {
+    const ToolRun r = run({"--help"});
+    EXPECT_EQ(r.code, 0);
+    for (const char *word : {"--zoom Z", "T:Z,T:Z", "--zoom-max", "--keep-latency", "--force",
+                             "--quiet", "--help", "demo [DIR]", "Exit codes", "Examples:"})
+        EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
+
+// The demo writes the scene and its zoomed versions; each equals what the
+// file command makes of the scene, and the table has a row per position.
+TEST_F(ToolTest, DemoWritesZoomedScene) {
+    const ToolRun r = run({"demo", dir_.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Audio in = read_file(dir_ / "input.wav");
+    EXPECT_EQ(in.rate, 48000);
+    EXPECT_EQ(in.channels, 2);
+    for (const char *z : {"1.0", "1.5", "2.0", "3.0", "4.0"}) {
+        const std::string name = std::string("zoom-") + z + ".wav";
+        EXPECT_NE(r.out.find(name), std::string::npos) << r.out;
+        const Audio out = read_file(dir_ / name);
+        const float zoom = std::stof(z);
+        const int shift = zoom > 1.0f ? kLatency : 0;
+        const std::vector<int16_t> lib = library_output(
+            in, 4.0f, [=](double) { return zoom; }, shift);
+        EXPECT_TRUE(out.samples == std::vector<int16_t>(lib.begin() + 2 * shift, lib.end())) << z;
+    }
+}
+
+}  // namespace

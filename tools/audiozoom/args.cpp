@@ -1,0 +1,136 @@
+// args.cpp - command-line parsing and the help text.
+#include "args.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "errors.h"
+
+namespace audiozoom {
+
+namespace {
+
+float parse_zoom_max(std::string_view text) {
+    double v = 0.0;
+    const char *end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    const float f = static_cast<float>(v);
+    // At 1.1 the zoom law divides by zero; below it the law runs backwards.
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(f) || !(f > 1.1f))
+        throw UsageError("invalid --zoom-max '" + std::string(text) +
+                         "': must be a number above 1.1");
+    return f;
+}
+
+}  // namespace
+
+Options parse_args(int argc, const char *const *argv) {
+    Options o;
+    std::vector<std::string> positional;
+    bool help = false, have_zoom = false, have_zoom_option = false, options_done = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (options_done || arg.size() < 2 || arg[0] != '-') {
+            positional.emplace_back(arg);
+            continue;
+        }
+        // --name=value or --name value.
+        const std::size_t eq = arg.find('=');
+        const std::string_view name = arg.substr(0, eq);
+        auto value = [&]() -> std::string {
+            if (eq != std::string_view::npos) return std::string(arg.substr(eq + 1));
+            if (i + 1 >= argc) throw UsageError(std::string(name) + " needs a value");
+            return argv[++i];
+        };
+        auto flag = [&](bool &target) {
+            if (eq != std::string_view::npos)
+                throw UsageError(std::string(name) + " takes no value");
+            target = true;
+        };
+        if (arg == "--") options_done = true;
+        else if (name == "--help" || name == "-h") flag(help);
+        else if (name == "--zoom") o.zoom = value(), have_zoom = have_zoom_option = true;
+        else if (name == "--zoom-max")
+            o.zoom_max = parse_zoom_max(value()), have_zoom_option = true;
+        else if (name == "--keep-latency") flag(o.keep_latency), have_zoom_option = true;
+        else if (name == "--force" || name == "-f") flag(o.force), have_zoom_option = true;
+        else if (name == "--quiet" || name == "-q") flag(o.quiet);
+        else throw UsageError("unknown option '" + std::string(arg) + "'");
+    }
+    if (help || (positional.empty() && !have_zoom_option)) return o;  // Mode::Help
+
+    if (!positional.empty() && positional[0] == "demo") {
+        if (positional.size() > 2) throw UsageError("demo takes at most one directory");
+        if (have_zoom_option)
+            throw UsageError("demo takes no --zoom, --zoom-max, --keep-latency or --force");
+        o.mode = Options::Mode::Demo;
+        if (positional.size() == 2) o.demo_dir = positional[1];
+        return o;
+    }
+    if (positional.size() != 2) throw UsageError("expected IN OUT (see --help)");
+    if (!have_zoom) throw UsageError("missing --zoom (see --help)");
+    o.mode = Options::Mode::Zoom;
+    o.in = positional[0];
+    o.out = positional[1];
+    return o;
+}
+
+std::string help_text() {
+    return R"(audiozoom - zoom a stereo recording with lib_Tovelin_AudioZoom: bring the
+sound common to both channels (a source in front, the centre) forward and push
+the ambience back.
+
+Usage:
+  audiozoom IN OUT --zoom Z [--zoom-max M] [--keep-latency] [--force] [--quiet]
+  audiozoom demo [DIR] [--quiet]
+  audiozoom --help
+
+IN is any stereo file libsndfile reads (WAV, FLAC, AIFF, OGG, ...) at 16000,
+22050, 24000, 32000, 44100 or 48000 Hz; it is never modified. OUT is written
+in the type its extension names: .wav .flac .aiff/.aif .au .caf .w64 .rf64 as
+16-bit PCM; .ogg/.oga (Vorbis), .opus and .mp3 are lossy, as those containers
+hold no PCM. OUT is written beside itself under a temporary name and renamed
+only when complete, so a failure never leaves a partial OUT.
+
+Options:
+  --zoom Z          zoom position, a number: up to 1.0 passes the audio through
+                    untouched; from 1.1 (centre x1.1, ambience x1.0) up to
+                    --zoom-max (centre x4.0, ambience x0) the effect is linear.
+  --zoom T:Z,T:Z,...
+                    keyframes (T in seconds, strictly increasing): the position
+                    is linear between them and held before the first and after
+                    the last, sampled at the start of every 256-frame call. If
+                    any keyframe is above 1.0, positions at or below 1.0 are
+                    sent as 1.0000001 (nearly neutral), so that the stream stays
+                    processed with one constant latency.
+                    Positions must lie between 0 and --zoom-max.
+  --zoom-max M      position of the full effect, above 1.1 (default 4.0).
+  --keep-latency    keep the library's raw timing: the output is delayed by
+                    768 frames and the input's last 768 frames are not heard.
+                    By default the delay is compensated and OUT has exactly
+                    IN's length and timing.
+  --force, -f       replace an existing OUT (never IN itself).
+  --quiet, -q       print neither the summary nor the progress bar (shown on a
+                    terminal for files longer than 5 seconds).
+  --help, -h        this text.
+
+demo [DIR]          synthesise a 6-second 48 kHz scene (a centred voice-like
+                    source and independent ambience per channel), write it and
+                    its zoomed versions at 1.0, 1.5, 2, 3 and 4 (zoom-max 4) to
+                    DIR (default demo-out; existing demo files are replaced),
+                    and print the measured change of centre and ambience level.
+
+Exit codes: 0 success; 1 processing or I/O failure (unreadable input, an
+unsupported rate or channel count, a write error); 2 usage error (options,
+zoom values, an existing OUT without --force, OUT equal to IN).
+
+Examples:
+  audiozoom talk.flac talk-zoomed.wav --zoom 2.5
+  audiozoom concert.wav closer.flac --zoom 0:1,4:3,10:3,12:1.5 --zoom-max 3
+  audiozoom demo
+)";
+}
+
+}  // namespace audiozoom

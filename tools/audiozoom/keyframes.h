@@ -1,0 +1,53 @@
+// keyframes.h - the zoom position over time: one constant position or
+// keyframes TIME:ZOOM,... (seconds), linear between them.
+#ifndef AUDIOZOOM_KEYFRAMES_H
+#define AUDIOZOOM_KEYFRAMES_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace audiozoom {
+
+struct Keyframe {
+    double time_s;
+    double zoom;
+};
+
+class ZoomSchedule {
+public:
+    // Parses "Z" (a constant position) or "T:Z,T:Z,..." with times in seconds,
+    // non-negative and strictly increasing, and positions from 0 up to
+    // zoom_max. Throws UsageError naming the offending item.
+    static ZoomSchedule parse(std::string_view text, double zoom_max);
+
+    // The position at time t: linear between keyframes, held constant before
+    // the first and after the last.
+    double at(double t) const;
+
+    // True if the library processes the stream (some position above 1.0);
+    // false if every position passes the audio through.
+    bool processed() const { return max_zoom_ > 1.0; }
+
+    // The position handed to the library for a call starting at time t. In a
+    // processed stream a position at or below 1.0 is sent as the smallest
+    // single-precision value above 1.0: the library would otherwise switch
+    // to its undelayed pass-through and the stream would jump by the
+    // latency; there the effect is close to neutral (centre gain 1.0,
+    // ambient gain a little above 1.0).
+    float library_zoom(double t) const;
+
+    bool constant() const { return keys_.size() == 1; }
+    const std::vector<Keyframe> &keyframes() const { return keys_; }
+
+    // "2" or "0s:1 -> 5s:3 (linear)".
+    std::string describe() const;
+
+private:
+    std::vector<Keyframe> keys_;
+    double max_zoom_ = 0.0;
+};
+
+}  // namespace audiozoom
+
+#endif  // AUDIOZOOM_KEYFRAMES_H

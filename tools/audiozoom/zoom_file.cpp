@@ -1,0 +1,95 @@
+// zoom_file.cpp - reads IN in chunks, runs the library, writes OUT.
+#include "zoom_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "errors.h"
+#include "keyframes.h"
+#include "progress.h"
+#include "runner.h"
+#include "sound_file.h"
+#include "tovelin_audiozoom.hpp"
+
+namespace audiozoom {
+
+namespace {
+
+constexpr std::size_t kReadFrames = 4096;
+constexpr double kProgressAfterSeconds = 5.0;
+
+void check_input(const SoundReader &in, const std::string &path) {
+    if (in.channels() != 2)
+        throw Failure(path + ": " + std::to_string(in.channels()) +
+                      (in.channels() == 1 ? " channel" : " channels") +
+                      "; audiozoom needs a stereo (2-channel) file");
+    if (!tovelin::audiozoom_rate_code(in.rate()))
+        throw Failure(path + ": " + std::to_string(in.rate()) +
+                      " Hz is not supported; the rates are 16000, 22050, 24000, 32000, 44100 "
+                      "and 48000 Hz");
+}
+
+void print_summary(const Options &o, const SoundReader &in, int format,
+                   const ZoomSchedule &schedule, std::size_t compensated) {
+    const double seconds = static_cast<double>(in.frames()) / in.rate();
+    std::printf("%s (%d Hz, %.2f s, %s) -> %s (%s)\n", o.in.c_str(), in.rate(), seconds,
+                in.format_name().c_str(), o.out.c_str(), output_format_name(format).c_str());
+    if (!schedule.processed()) {
+        std::printf("  zoom %s: pass-through, audio copied unchanged and undelayed\n",
+                    schedule.describe().c_str());
+        return;
+    }
+    std::string timing =
+        compensated ? "latency of " + std::to_string(compensated) + " frames compensated"
+                    : "raw timing, delayed by " +
+                          std::to_string(tovelin::AudioZoom::latency_frames) + " frames";
+    std::printf("  zoom %s, zoom-max %g, per %zu-frame call; %s\n", schedule.describe().c_str(),
+                static_cast<double>(o.zoom_max), kCallFrames, timing.c_str());
+    const auto &keys = schedule.keyframes();
+    if (std::any_of(keys.begin(), keys.end(), [](const Keyframe &k) { return k.zoom <= 1.0; }))
+        std::printf("  positions at or below 1.0 are sent as 1.0000001 to keep the stream "
+                    "processed\n");
+}
+
+}  // namespace
+
+void zoom_file(const Options &o) {
+    const ZoomSchedule schedule = ZoomSchedule::parse(o.zoom, o.zoom_max);
+    const int format = output_format(o.out);
+    check_output_path(o.in, o.out, o.force);
+
+    SoundReader in(o.in);
+    check_input(in, o.in);
+    OutputFile out(o.out, format, in.rate(), 2);
+    tovelin::AudioZoom az(in.rate(), o.zoom_max);
+    ZoomRunner runner(az, schedule, !o.keep_latency);
+    if (!o.quiet) {
+        print_summary(o, in, format, schedule, runner.compensated_frames());
+        std::fflush(stdout);
+    }
+
+    {
+        Progress progress(!o.quiet && in.frames() > kProgressAfterSeconds * in.rate(),
+                          in.frames());
+        std::vector<int16_t> chunk(2 * kReadFrames), result;
+        std::int64_t done = 0;
+        while (const std::size_t frames = in.read(chunk)) {
+            result.clear();
+            runner.feed(std::span(chunk).first(2 * frames), result);
+            out.write(result);
+            done += static_cast<std::int64_t>(frames);
+            progress.update(done);
+        }
+        result.clear();
+        runner.finish(result);
+        out.write(result);
+    }  // the progress bar is erased here
+    out.commit(o.force);
+    if (in.clipped() != 0)
+        std::fprintf(stderr, "audiozoom: warning: %s: %llu samples beyond full scale clipped\n",
+                     o.in.c_str(), static_cast<unsigned long long>(in.clipped()));
+}
+
+}  // namespace audiozoom
