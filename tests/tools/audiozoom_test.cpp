@@ -15,6 +15,7 @@
 #include <iterator>
 #include <numbers>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -326,7 +327,7 @@ enum class Setup {
 struct ErrorCase {
     const char *name;
     Setup setup;
-    std::vector<std::string> args;  // "IN" and "OUT" stand for the work files
+    std::string args;  // split at spaces; IN, OUT and DIR/ name the work files
     int code;
     std::string message;  // expected in the error line; empty: libsndfile's own
 };
@@ -359,16 +360,9 @@ TEST_P(ToolErrors, FailsCleanly) {
     const std::set<std::string> before = listing();
 
     std::vector<std::string> args;
-    for (const std::string &a : c.args) {
-        if (a == "IN")
-            args.push_back(in);
-        else if (a == "OUT")
-            args.push_back(out);
-        else if (a.starts_with("OUTDIR/"))
-            args.push_back(path(a.substr(7).c_str()));
-        else
-            args.push_back(a);
-    }
+    std::istringstream words(c.args);
+    for (std::string w; words >> w;)
+        args.push_back(w == "IN" ? in : w == "OUT" ? out : w.starts_with("DIR/") ? path(&w[4]) : w);
     const ToolRun r = run(args);
 
     EXPECT_EQ(r.code, c.code) << r.err;
@@ -392,107 +386,38 @@ TEST_P(ToolErrors, FailsCleanly) {
 
 const std::string kRates = "16000, 22050, 24000, 32000, 44100 and 48000";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolErrors,
     ::testing::Values(
-        ErrorCase{"Rate8k",
-                  Setup::Rate8k,
-                  {"IN", "OUT", "--zoom", "2"},
-                  1,
-                  "8000 Hz is not supported; the rates are " + kRates},
-        ErrorCase{"Rate96k", Setup::Rate96k, {"IN", "OUT", "--zoom", "2"}, 1, kRates},
-        ErrorCase{"Mono",
-                  Setup::Mono,
-                  {"IN", "OUT", "--zoom", "2"},
-                  1,
-                  "1 channel; audiozoom needs a stereo"},
-        ErrorCase{
-            "ThreeChannels", Setup::ThreeChannels, {"IN", "OUT", "--zoom", "2"}, 1, "3 channels;"},
-        ErrorCase{"MissingInput", Setup::Missing, {"IN", "OUT", "--zoom", "2"}, 1, ""},
-        ErrorCase{"NotAudio", Setup::NotAudio, {"IN", "OUT", "--zoom", "2"}, 1, ""},
-        ErrorCase{
-            "DecodeErrorHalfWay", Setup::CorruptFlac, {"IN", "OUT", "--zoom", "2"}, 1, "in.wav: "},
+        ErrorCase{"Rate8k", Setup::Rate8k, "IN OUT --zoom 2", 1, "8000 Hz is not supported; the rates are " + kRates},
+        ErrorCase{"Rate96k", Setup::Rate96k, "IN OUT --zoom 2", 1, kRates},
+        ErrorCase{"Mono", Setup::Mono, "IN OUT --zoom 2", 1, "1 channel; audiozoom needs a stereo"},
+        ErrorCase{"ThreeChannels", Setup::ThreeChannels, "IN OUT --zoom 2", 1, "3 channels;"},
+        ErrorCase{"MissingInput", Setup::Missing, "IN OUT --zoom 2", 1, ""},
+        ErrorCase{"NotAudio", Setup::NotAudio, "IN OUT --zoom 2", 1, ""},
+        ErrorCase{"DecodeErrorHalfWay", Setup::CorruptFlac, "IN OUT --zoom 2", 1, "in.wav: "},
         // The temporary file exists when the encoder refuses the rate.
-        ErrorCase{"OpusRefusesRate",
-                  Setup::Rate44k,
-                  {"IN", "OUTDIR/out.opus", "--zoom", "2"},
-                  1,
-                  "out.opus: "},
-        ErrorCase{"OutputDirMissing",
-                  Setup::StereoWav,
-                  {"IN", "/nonexistent-dir/out.wav", "--zoom", "2"},
-                  1,
-                  "cannot create"},
-        ErrorCase{"ZoomNotNumber",
-                  Setup::StereoWav,
-                  {"IN", "OUT", "--zoom", "abc"},
-                  2,
-                  "invalid zoom 'abc'"},
-        ErrorCase{"ZoomNegative",
-                  Setup::StereoWav,
-                  {"IN", "OUT", "--zoom", "-0.5"},
-                  2,
-                  "must not be negative"},
-        ErrorCase{
-            "ZoomNaN", Setup::StereoWav, {"IN", "OUT", "--zoom", "nan"}, 2, "invalid zoom 'nan'"},
-        ErrorCase{"ZoomAboveMax",
-                  Setup::StereoWav,
-                  {"IN", "OUT", "--zoom", "4.5"},
-                  2,
-                  "above --zoom-max 4"},
-        ErrorCase{"KeyframesNotIncreasing",
-                  Setup::StereoWav,
-                  {"IN", "OUT", "--zoom", "1:2,0.5:3"},
-                  2,
-                  "strictly increasing"},
-        ErrorCase{"KeyframeWithoutTime",
-                  Setup::StereoWav,
-                  {"IN", "OUT", "--zoom", "0:2,3"},
-                  2,
-                  "invalid keyframe '3'"},
-        ErrorCase{"KeyframeEmpty",
-                  Setup::StereoWav,
-                  {"IN", "OUT", "--zoom", "0:2,"},
-                  2,
-                  "invalid keyframe ''"},
-        ErrorCase{"KeyframeAboveMax",
-                  Setup::StereoWav,
-                  {"IN", "OUT", "--zoom", "0:2,1:3", "--zoom-max", "2.5"},
-                  2,
-                  "'1:3': above --zoom-max 2.5"},
-        ErrorCase{"ZoomMaxAt1_1",
-                  Setup::StereoWav,
-                  {"IN", "OUT", "--zoom", "1", "--zoom-max", "1.1"},
-                  2,
-                  "invalid --zoom-max '1.1'"},
-        ErrorCase{"ZoomMaxBelow",
-                  Setup::StereoWav,
-                  {"IN", "OUT", "--zoom", "1", "--zoom-max", "0.5"},
-                  2,
-                  "must be a number above 1.1"},
-        ErrorCase{"MissingZoom", Setup::StereoWav, {"IN", "OUT"}, 2, "missing --zoom"},
-        ErrorCase{"MissingOut", Setup::StereoWav, {"IN", "--zoom", "2"}, 2, "expected IN OUT"},
-        ErrorCase{"UnknownOption",
-                  Setup::StereoWav,
-                  {"IN", "OUT", "--zoom", "2", "--loud"},
-                  2,
-                  "unknown option '--loud'"},
-        ErrorCase{"UnknownExtension",
-                  Setup::StereoWav,
-                  {"IN", "OUT.xyz", "--zoom", "2"},
-                  2,
-                  "unknown output type '.xyz'"},
-        ErrorCase{"OutExists",
-                  Setup::OutExists,
-                  {"IN", "OUT", "--zoom", "2"},
-                  2,
-                  "exists (use --force to replace it)"},
-        ErrorCase{"OutIsIn",
-                  Setup::StereoWav,
-                  {"IN", "IN", "--zoom", "2", "--force"},
-                  2,
-                  "is the input file"}),
+        ErrorCase{"OpusRefusesRate", Setup::Rate44k, "IN DIR/out.opus --zoom 2", 1, "out.opus: "},
+        ErrorCase{"OutputDirMissing", Setup::StereoWav, "IN /nonexistent/out.wav --zoom 2", 1, "cannot create"},
+        ErrorCase{"ZoomNotNumber", Setup::StereoWav, "IN OUT --zoom abc", 2, "invalid zoom 'abc'"},
+        ErrorCase{"ZoomNegative", Setup::StereoWav, "IN OUT --zoom -0.5", 2, "must not be negative"},
+        ErrorCase{"ZoomNaN", Setup::StereoWav, "IN OUT --zoom nan", 2, "invalid zoom 'nan'"},
+        ErrorCase{"ZoomAboveMax", Setup::StereoWav, "IN OUT --zoom 4.5", 2, "above --zoom-max 4"},
+        ErrorCase{"KeyframesNotIncreasing", Setup::StereoWav, "IN OUT --zoom 1:2,0.5:3", 2, "strictly increasing"},
+        ErrorCase{"KeyframeWithoutTime", Setup::StereoWav, "IN OUT --zoom 0:2,3", 2, "invalid keyframe '3'"},
+        ErrorCase{"KeyframeEmpty", Setup::StereoWav, "IN OUT --zoom 0:2,", 2, "invalid keyframe ''"},
+        ErrorCase{"KeyframeAboveMax", Setup::StereoWav, "IN OUT --zoom 0:2,1:3 --zoom-max 2.5", 2, "'1:3': above --zoom-max 2.5"},
+        ErrorCase{"ZoomMaxAt1_1", Setup::StereoWav, "IN OUT --zoom 1 --zoom-max 1.1", 2, "invalid --zoom-max '1.1'"},
+        ErrorCase{"ZoomMaxBelow", Setup::StereoWav, "IN OUT --zoom 1 --zoom-max 0.5", 2, "must be a number above 1.1"},
+        ErrorCase{"MissingZoom", Setup::StereoWav, "IN OUT", 2, "missing --zoom"},
+        ErrorCase{"MissingOut", Setup::StereoWav, "IN --zoom 2", 2, "expected IN OUT"},
+        ErrorCase{"UnknownOption", Setup::StereoWav, "IN OUT --zoom 2 --loud", 2, "unknown option '--loud'"},
+        ErrorCase{"UnknownExtension", Setup::StereoWav, "IN DIR/out.xyz --zoom 2", 2, "unknown output type '.xyz'"},
+        ErrorCase{"OutExists", Setup::OutExists, "IN OUT --zoom 2", 2, "exists (use --force to replace it)"},
+        ErrorCase{"OutIsIn", Setup::StereoWav, "IN IN --zoom 2 --force", 2, "is the input file"}),
     case_name<ErrorCase>);
+// clang-format on
 
 // An existing OUT is replaced with --force, atomically and completely.
 TEST_F(ToolTest, ForceReplacesExistingOutput) {
