@@ -54,18 +54,18 @@ inline int clz32(uint32_t x) {
     return r;
 }
 
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "twiddle words assume re in the low half");
-
 // A twiddle factor as one word: re in bits 15..0 (SMULWB), im in bits
-// 31..16 (SMULWT).
+// 31..16 (SMULWT). Built from the halves rather than loaded, so that it is
+// computed once per group in registers.
 inline int32_t twiddle_word(ComplexQ15 w) {
-    int32_t word;
-    std::memcpy(&word, &w, sizeof word);
-    return word;
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(w.im)) << 16 |
+                                static_cast<uint16_t>(w.re));
 }
 
 // Two consecutive 16-bit words w[0] (low half) and w[1] (upper half) as one
-// word; w must be 4-byte aligned.
+// word load; w must be 4-byte aligned. Little-endian order, as every
+// ARM Linux and Android ABI has it.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pair_word assumes w[0] in the low half");
 inline int32_t pair_word(const int16_t *w) {
     int32_t word;
     std::memcpy(&word, __builtin_assume_aligned(w, 4), sizeof word);
