@@ -138,10 +138,13 @@ void run_demo(const std::string &dir, bool quiet) {
     const std::vector<double> filtered = high_pass_100hz(scene.centre, kRate);
     std::printf("Scene: %s, %.0f s at %d Hz: a centred voice-like source, identical in both\n"
                 "channels, and independent ambience per channel. Zoomed with zoom-max %.0f.\n"
-                "Level change against the input (dB; centre by projection on the source,\n"
-                "ambience the residual; both channels; first second skipped):\n\n",
-                input.c_str(), kSeconds, kRate, static_cast<double>(kZoomMax));
-    std::printf("  zoom   centre  ambience   zoom law: centre  ambience   file\n");
+                "Level change against the input in dB. Centre: least-squares projection on\n"
+                "the source (high-passed at 100 Hz, as the chain does, where processed);\n"
+                "ambience: the residual. Both channels, first second skipped. In the input\n"
+                "the centre is %+.1f dB against the ambience.\n\n",
+                input.c_str(), kSeconds, kRate, static_cast<double>(kZoomMax),
+                10.0 * std::log10(base.centre / base.ambience));
+    std::printf("  zoom   centre  ambience  difference   zoom law: centre  ambience   file\n");
     for (std::size_t k = 0; k < outputs.size(); ++k) {
         const double z = std::stod(kZooms[k]);
         const bool processed = z > 1.0;
@@ -149,8 +152,9 @@ void run_demo(const std::string &dir, bool quiet) {
         // The zoom law: centre 1.1 -> 4.0, ambience 1.0 -> 0.0 from 1.1 to zoom-max.
         const double m = kZoomMax, gc = processed ? (2.9 * z + 1.1 * m - 4.4) / (m - 1.1) : 1.0;
         const double ga = processed ? (m - z) / (m - 1.1) : 1.0;
-        std::printf("  %4s   %s    %s             %s    %s   %s\n", kZooms[k],
-                    db(l.centre / base.centre).c_str(), db(l.ambience / base.ambience).c_str(),
+        const double centre = l.centre / base.centre, amb = l.ambience / base.ambience;
+        std::printf("  %4s   %s    %s      %s             %s    %s   %s\n", kZooms[k],
+                    db(centre).c_str(), db(amb).c_str(), db(centre / amb).c_str(),
                     db(gc * gc).c_str(), db(ga * ga).c_str(), outputs[k].c_str());
     }
 }

@@ -116,10 +116,12 @@ std::string output_format_name(int format) {
 
 void check_output_path(const std::string &in, const std::string &out, bool force) {
     struct stat si{}, so{};
-    if (stat(out.c_str(), &so) != 0) return;  // OUT does not exist yet
-    if (stat(in.c_str(), &si) == 0 && si.st_dev == so.st_dev && si.st_ino == so.st_ino)
+    if (lstat(out.c_str(), &so) != 0) return;  // OUT does not exist yet
+    // The same file under another name or through a link is still IN.
+    const bool resolves = stat(out.c_str(), &so) == 0;
+    if (resolves && stat(in.c_str(), &si) == 0 && si.st_dev == so.st_dev && si.st_ino == so.st_ino)
         throw UsageError(out + ": is the input file; choose another output name");
-    if (S_ISDIR(so.st_mode)) throw UsageError(out + ": is a directory");
+    if (resolves && S_ISDIR(so.st_mode)) throw UsageError(out + ": is a directory");
     if (!force) throw UsageError(out + ": exists (use --force to replace it)");
 }
 
