@@ -1,0 +1,86 @@
+// separation.cpp - direct/ambient separation of one analysis frame.
+//
+// For every band the centre spectrum is g (left + right) / 2 scaled by
+// out_scale (Q31), with g = sqrt(similarity^2 x coherence^2) in Q31 floored
+// at 0.3: similarity 2|SL||SR| / (|SL|^2 + |SR|^2) from the frame's band sums,
+// coherence |<SL conj SR>| / sqrt(<|SL|^2> <|SR|^2>) from averages with weight
+// 0.9 on the past. The centre is on the scale of the channel spectra. Band
+// sums wrap at 32 bits, statistics and averages at 64; only the quotient
+// saturates. No floating point and no division instruction.
+#include "separation/separation.h"
+
+#include "tovelin_audiozoom.h"
+
+namespace az {
+
+namespace {
+
+// Gain floor 0.3 in Q31, and the threshold at or below which it replaces g.
+constexpr int32_t kGainFloorQ31 = 0x26666666;
+constexpr int32_t kGainThresholdQ31 = 0x26666665;
+
+constexpr int norm_shift3(int64_t x) { return norm_shift(x, 3); }
+constexpr int norm_shift7(int64_t x) { return norm_shift(x, 7); }
+
+}  // namespace
+
+BandStats band_stats(const ComplexQ31 *left, const ComplexQ31 *right, int32_t lo, int32_t hi) {
+    ComplexQ31 sl{0, 0}, sr{0, 0};
+    for (int32_t k = lo; k < hi; ++k) {
+        sl.re = add32(sl.re, left[k].re);
+        sl.im = add32(sl.im, left[k].im);
+        sr.re = add32(sr.re, right[k].re);
+        sr.im = add32(sr.im, right[k].im);
+    }
+    return {add64(mul64(sl.re, sl.re), mul64(sl.im, sl.im)),
+            add64(mul64(sr.re, sr.re), mul64(sr.im, sr.im)),
+            add64(mul64(sl.re, sr.re), mul64(sl.im, sr.im)),
+            sub64(mul64(sl.im, sr.re), mul64(sl.re, sr.im))};
+}
+
+BandStats smooth_band(const BandAverages &avg, int32_t b, const BandStats &cur) {
+    auto smooth = [](int64_t &a, int64_t x) {
+        a = add64(weight_q31(a, kAvgPastQ31), weight_q31(x, kAvgNewQ31));
+        return a;
+    };
+    return {smooth(avg.pow_left[b], cur.pow_left), smooth(avg.pow_right[b], cur.pow_right),
+            smooth(avg.cross_re[b], cur.cross_re), smooth(avg.cross_im[b], cur.cross_im)};
+}
+
+int32_t separation_band_gain(AzCntrState *st, const AzTableSet *tables, int32_t b) {
+    const BandStats cur = band_stats(st->cpxbuf_left, st->cpxbuf_right, st->band_edges[b],
+                                     st->band_edges[b + 1]);
+    const BandAverages avgs{st->avg_pow_left, st->avg_pow_right, st->avg_cross_re,
+                            st->avg_cross_im};
+    const BandStats avg = smooth_band(avgs, b, cur);
+
+    // den <= 0: a silent or near-silent band, or a channel whose averaged
+    // power is still zero.
+    const GainQuotient qt = gain_quotient<norm_shift3, norm_shift7>(cur, avg);
+    if (qt.den <= 0) return kGainFloorQ31;
+    const int32_t g = az_fsqrt(restoring_div31(qt.num, qt.den), tables->sqrt_tab);
+    return g <= kGainThresholdQ31 ? kGainFloorQ31 : g;
+}
+
+}  // namespace az
+
+extern "C" {
+
+// Writes bins 0..256 of st->cpxbuf_cntr from bins 0..256 of cpxbuf_left and
+// cpxbuf_right; scale is unused (st->out_scale carries the same value).
+// Per bin: t = (left g + right g) >> 32, i.e. g (left + right) / 2 on the
+// channels' scale, then (t out_scale) >> 31.
+void az_direct_ambient_seperation_proc(AzCntrState *st, const AzTableSet *tables, int32_t) {
+    using namespace az;
+    ComplexQ31 *out = st->cpxbuf_cntr;
+    for (int32_t b = 0; b < st->band_count; ++b) {
+        const int32_t g = separation_band_gain(st, tables, b);
+        for (int32_t k = st->band_edges[b]; k < st->band_edges[b + 1]; ++k, ++out) {
+            const ComplexQ31 l = st->cpxbuf_left[k], r = st->cpxbuf_right[k];
+            out->re = mul32_q31(hi32(add64(mul64(l.re, g), mul64(r.re, g))), st->out_scale);
+            out->im = mul32_q31(hi32(add64(mul64(l.im, g), mul64(r.im, g))), st->out_scale);
+        }
+    }
+}
+
+}  // extern "C"
