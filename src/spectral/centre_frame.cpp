@@ -49,13 +49,16 @@ void centre_frame(AudioZoomInstance *inst, int32_t *out, SeparationStep separate
 
 extern "C" {
 
-// Until the direct/ambient separation is in the library, the exported frame
-// gives a zero centre block and the set-up clears only the overlap history.
-void az_mkcntr_proc(AudioZoomInstance *, int32_t *out) {
-    for (int i = 0; i < 256; ++i) out[i] = 0;
+void az_mkcntr_proc(AudioZoomInstance *inst, int32_t *out) {
+    az::centre_frame(inst, out, az_direct_ambient_seperation_proc);
 }
 
-void az_mkcntr_init(AudioZoomInstance *inst) { az_overlabadd_init(&inst->cntr); }
+// Separation set-up for the configured rate, then a zero overlap history.
+void az_mkcntr_init(AudioZoomInstance *inst) {
+    AzCntrState *st = &inst->cntr;
+    az_direct_ambient_seperation_init(inst->sample_rate, &st->band_count, &st->band_edges, st, &inst->tables);
+    az_overlabadd_init(st);
+}
 
 void az_overlabadd_init(AzCntrState *st) {
     for (int32_t &h : st->overlab_hist) h = 0;

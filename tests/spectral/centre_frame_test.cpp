@@ -1,11 +1,14 @@
 // The centre frame with stand-in separations: zero in, zero out; the
 // 256-sample delay and near-unit gain of the analysis/synthesis pair; the
 // first call after set-up; bins 257..511 left by the separation ignored.
+// Then the exported frame and set-up with the direct/ambient separation.
 #include "spectral/centre_frame.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -111,6 +114,61 @@ TEST_F(CentreFrame, SeparationSeesCntrScaleInOutScale) {
     EXPECT_EQ(seen_scale, 0x12345678);
     EXPECT_EQ(seen_out_scale, 0x12345678);
     EXPECT_EQ(inst->cntr.out_scale, 0x12345678);
+}
+
+// --- Exported frame with the direct/ambient separation ----------------------
+
+// Feeds one block to a configured instance's own channel buffers.
+Block mkcntr(AudioZoomInstance *inst, const Block &l, const Block &r) {
+    std::copy(l.begin(), l.end(), inst->buffers->left);
+    std::copy(r.begin(), r.end(), inst->buffers->right);
+    Block out(256);
+    az_mkcntr_proc(inst, out.data());
+    return out;
+}
+
+// Identical channels are all centre: from the third call on each block
+// returns the input block before it within 0.1 % of the amplitude.
+TEST(MkcntrProc, IdenticalChannelsComeBackDelayed) {
+    aztest::InstancePtr inst = aztest::make_instance(0);
+    inst->cntr_scale = 0x7FFFFFFF;
+    const double amp = std::ldexp(1.0, 27);
+    Block prev;
+    for (int t = 0; t < 8; ++t) {
+        const Block x = sinusoid(t, amp, 1000.0 / 48000.0);
+        const Block out = mkcntr(inst.get(), x, x);
+        for (int i = 0; i < 256 && t >= 2; ++i) ASSERT_LE(std::fabs(out[i] - static_cast<double>(prev[i])), 1e-3 * amp) << t << " " << i;
+        prev = x;
+    }
+}
+
+// az_depth_init restarts the path: a used instance then answers exactly as
+// a fresh one; the channel spectra and history are cleared, the centre
+// spectrum is not, and the separation is set up for the rate.
+TEST(MkcntrProc, DepthInitRestartsThePath) {
+    aztest::InstancePtr used = aztest::make_instance(2), fresh = aztest::make_instance(2);
+    used->cntr_scale = fresh->cntr_scale = 0x7FFFFFFF;
+    aztest::Rng r(7u);
+    Block noise(256);
+    for (int t = 0; t < 3; ++t) {
+        for (auto &v : noise) v = r.i32() >> 3;
+        mkcntr(used.get(), noise, sinusoid(t, 1 << 26, 0.1));
+    }
+    const ComplexQ31 cntr_bin = used->cntr.cpxbuf_cntr[7];
+    used->cntr.band_count = 0;
+    az_depth_init(used.get());
+    EXPECT_EQ(used->cntr.band_count, fresh->cntr.band_count);
+    EXPECT_EQ(used->cntr.band_edges, fresh->cntr.band_edges);
+    EXPECT_TRUE(std::all_of(std::begin(used->cntr.overlab_hist), std::end(used->cntr.overlab_hist), [](int32_t v) { return v == 0; }));
+    for (int k = 0; k < 512; ++k) {
+        ASSERT_TRUE(used->cntr.cpxbuf_left[k].re == 0 && used->cntr.cpxbuf_left[k].im == 0) << k;
+        ASSERT_TRUE(used->cntr.cpxbuf_right[k].re == 0 && used->cntr.cpxbuf_right[k].im == 0) << k;
+    }
+    EXPECT_TRUE(used->cntr.cpxbuf_cntr[7].re == cntr_bin.re && used->cntr.cpxbuf_cntr[7].im == cntr_bin.im);
+    for (int t = 0; t < 3; ++t) {
+        for (auto &v : noise) v = r.i32() >> 3;
+        EXPECT_EQ(mkcntr(used.get(), noise, noise), mkcntr(fresh.get(), noise, noise)) << t;
+    }
 }
 
 }  // namespace
