@@ -46,12 +46,21 @@ check_armv5te() {
   echo "armv5te: v5TE, soft-float, no coprocessor instructions in the library"
 }
 
+# Every preset runs even when an earlier one fails; the exit status is 1 if
+# any step of any preset failed.
+failed=()
 for preset in "${presets[@]}"; do
   echo "=== ${preset} (qemu-user) ==="
   start=${SECONDS}
-  cmake --preset "${preset}" >/dev/null
-  cmake --build --preset "${preset}" -j "${jobs}"
-  "check_${preset}"
-  ctest --preset "${preset}" -j "${jobs}"
-  echo "${preset}: $(( SECONDS - start )) s"
+  if cmake --preset "${preset}" >/dev/null && cmake --build --preset "${preset}" -j "${jobs}" &&
+     "check_${preset}" && ctest --preset "${preset}" -j "${jobs}"; then
+    echo "${preset}: passed in $(( SECONDS - start )) s"
+  else
+    echo "${preset}: FAILED after $(( SECONDS - start )) s"
+    failed+=("${preset}")
+  fi
 done
+if (( ${#failed[@]} != 0 )); then
+  echo "failed: ${failed[*]}" >&2
+  exit 1
+fi
