@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "separation/reference_model.h"
+#include "test_util.h"
 #include "tovelin_audiozoom.h"
 
 namespace {
@@ -91,6 +92,38 @@ TEST(SeparationBandGain, IdenticalChannelsSaturate) {
     Separation s(48000);
     for (int k = 0; k < 257; ++k) s.st.cpxbuf_left[k] = s.st.cpxbuf_right[k] = {1000000, 0};
     for (int b = 0; b < s.st.band_count; ++b) EXPECT_EQ(az::separation_band_gain(&s.st, &s.inst->tables, b), 2146961341) << b;
+}
+
+// Bit-exact gains of the third frame of a deterministic spectrum (left:
+// xorshift32 words >> 8; right: left >> 1 plus words >> 10), from the exact
+// big-integer model in tools/separation_gains.py. Catches what the bounds
+// below cannot: a normalising shift of another step, a rounding moved.
+TEST(SeparationBandGain, PinnedGainsOfThirdFrame) {
+    const int32_t want[38] = {
+        967858517, 1817523901, 1536193498, 1923462921, 1303882810, 887771500,
+        644245094, 1798843530, 1701049244, 732072815, 1742248466, 1890399563,
+        1563076939, 1076886628, 1635587007, 1368759141, 1910541978, 1782495500,
+        1699063061, 1680403989, 1729927382, 1230128143, 1246492042, 1950204213,
+        1645879918, 644245094, 1275068763, 1740956219, 1261755337, 1692421403,
+        1238338193, 1007755063, 1048274892, 2035513381, 1668975211, 1265319160,
+        1981702883, 654102877,
+    };
+    Separation s(48000);
+    aztest::Rng rng(2026u);
+    for (int frame = 0; frame < 3; ++frame) {
+        for (int k = 0; k < 257; ++k) {
+            ComplexQ31 &l = s.st.cpxbuf_left[k], &r = s.st.cpxbuf_right[k];
+            l = {rng.i32() >> 8, rng.i32() >> 8};
+            const int32_t n_re = rng.i32() >> 10, n_im = rng.i32() >> 10;
+            r = {(l.re >> 1) + n_re, (l.im >> 1) + n_im};
+        }
+        for (int b = 0; b < 38; ++b) {
+            const int32_t g = az::separation_band_gain(&s.st, &s.inst->tables, b);
+            if (frame == 2) {
+                EXPECT_EQ(g, want[b]) << b;
+            }
+        }
+    }
 }
 
 // Random, partly coherent spectra over 60 frames: the averages follow the
