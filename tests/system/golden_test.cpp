@@ -101,7 +101,7 @@ TEST(Golden, WholeChainDigest) {
         else
             Orvalis_AudioZoom_DeInit(inst);
     }
-    EXPECT_EQ(d.h, 0x0ull) << std::hex << "digest 0x" << d.h;
+    EXPECT_EQ(d.h, 0x72728ad1d5098589ull) << std::hex << "digest 0x" << d.h;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the zoom position and gain at least 6 dB at full zoom over pass-through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -86,8 +87,9 @@ TEST(ZoomEffect, CentreToAmbienceRisesWithZoom) {
         aztest::reset_filter_memories();
         EXPECT_EQ(Tovelin_AudioZoom_wrapper_Init(0, 4.0f), AZ_ZOOM_BELOW_ONE);
         Tovelin_AudioZoom_wrapper_SetPar(zoom);
-        for (int f = 0; f < kFrames; f += 1024)
-            Tovelin_AudioZoom_wrapper_Exe(out.data() + 2 * f, scene.stereo.data() + 2 * f, 2 * 1024);
+        for (int f = 0; f < kFrames; f += 1000)
+            Tovelin_AudioZoom_wrapper_Exe(out.data() + 2 * f, scene.stereo.data() + 2 * f,
+                                          2 * std::min(1000, kFrames - f));
         Tovelin_AudioZoom_wrapper_DeInit();
     };
 
