@@ -5,7 +5,9 @@
 #   - AArch64: no fused multiply-add anywhere in the library (the float mix
 #     must round after every operation, -ffp-contract=off);
 #   - ARMv5TE: built for v5TE, no floating-point coprocessor instructions
-#     (soft-float: every float operation is an IEEE single-precision call).
+#     (soft-float: every float operation is an IEEE single-precision call),
+#     and the exported ARM variants are the src/*/arm/ kernels, with the
+#     DSP instructions they are written for.
 # Usage: scripts/test-cross.sh [preset...]   (default: armv5te aarch64)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,11 +32,11 @@ check_aarch64() {
 check_armv5te() {
   local lib vfp
   lib="$(lib_of armv5te)"
-  if ! arm-linux-gnueabi-readelf -A "$lib" | grep -qE 'Tag_CPU_arch: v5TE$'; then
+  if ! arm-linux-gnueabi-readelf -A "$lib" | grep -E 'Tag_CPU_arch: v5TE$' >/dev/null; then
     echo "error: ${lib} is not built for ARMv5TE" >&2
     return 1
   fi
-  if arm-linux-gnueabi-readelf -A "$lib" | grep -qE 'Tag_(FP_arch|ABI_VFP_args)'; then
+  if arm-linux-gnueabi-readelf -A "$lib" | grep -E 'Tag_(FP_arch|ABI_VFP_args)' >/dev/null; then
     echo "error: ${lib} uses the hardware floating-point ABI" >&2
     return 1
   fi
@@ -43,7 +45,19 @@ check_armv5te() {
     echo "error: ${lib} contains ${vfp} coprocessor instructions" >&2
     return 1
   fi
-  echo "armv5te: v5TE, soft-float, no coprocessor instructions in the library"
+  # Each ARM kernel object must hold the instructions it is written for.
+  local objs=build/armv5te/src/CMakeFiles/az_objects.dir entry obj insn
+  for entry in spectral/arm/fft_arm:smulwb,smulwt spectral/arm/framing_arm:smulwb,smulwt \
+               conditioning/arm/limiter_arm:smulwb,smulwt,smull,smlal separation/arm/separation_arm:clz,smull; do
+    obj="${objs}/${entry%%:*}.cpp.o"
+    for insn in $(tr , ' ' <<<"${entry##*:}"); do
+      if ! arm-linux-gnueabi-objdump -d "$obj" | grep -E "\s${insn}\s" >/dev/null; then
+        echo "error: ${obj} has no ${insn}: the ARMv5TE kernels are not built" >&2
+        return 1
+      fi
+    done
+  done
+  echo "armv5te: v5TE, soft-float, no coprocessor instructions; ARM variants use SMULWx/SMULL/SMLAL/CLZ"
 }
 
 # Every preset runs even when an earlier one fails; the exit status is 1 if
