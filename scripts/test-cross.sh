@@ -47,8 +47,8 @@ check_armv5te() {
   fi
   # Each ARM kernel object must hold the instructions it is written for.
   local objs=build/armv5te/src/CMakeFiles/az_objects.dir entry obj insn
-  for entry in spectral/arm/fft_arm:smulwb,smulwt spectral/arm/framing_arm:smulwb,smulwt \
-               conditioning/arm/limiter_arm:smulwb,smulwt,smull,smlal separation/arm/separation_arm:clz,smull; do
+  for entry in spectral/arm/fft_arm:smulwb,smulwt spectral/framing_arm:smulwb,smulwt \
+               conditioning/arm/limiter_arm:smulwb,smulwt conditioning/limiter_arm:smull,smlal separation/arm/separation_arm:clz,smull; do
     obj="${objs}/${entry%%:*}.cpp.o"
     for insn in $(tr , ' ' <<<"${entry##*:}"); do
       if ! arm-linux-gnueabi-objdump -d "$obj" | grep -E "\s${insn}\s" >/dev/null; then

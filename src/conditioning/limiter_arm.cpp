@@ -3,11 +3,10 @@
 // time), so counts must be positive multiples of 4 and windows 4-byte
 // aligned; this form gives the same results for any count.
 #include "arm_features.h"
-
-#if !AZ_ARM_DSP
-
 #include "fixed_point.h"
 #include "tovelin_audiozoom.h"
+
+#if !AZ_ARM_DSP
 
 namespace {
 
@@ -48,6 +47,14 @@ void az_Limiter_Windowing_arm3(int32_t gain, int32_t *a, int32_t *b, int32_t, in
     }
 }
 
+}  // extern "C"
+
+#endif  // !AZ_ARM_DSP
+
+// The per-sample gain kernel serves every target: its 64-bit products are
+// SMULL/SMLAL on ARM as the compiler emits them.
+extern "C" {
+
 // Per-sample gain smoothing: before each sample the Q31 gain moves toward
 // target, gain = (coef_target target + coef_prev gain) >> 31 (64-bit sum,
 // wrapping, low 32 bits kept), then a[i] = (gain a[i]) >> 31 and b likewise.
@@ -71,5 +78,3 @@ void az_Limiter_Apply_CompGain_arm(int32_t *a, int32_t *b, int32_t target, int32
 }
 
 }  // extern "C"
-
-#endif  // !AZ_ARM_DSP

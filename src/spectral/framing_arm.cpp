@@ -1,16 +1,34 @@
-// framing_arm.cpp - portable form of the ARM framing variants, which work
-// with 16-bit window words (32 x 16-bit multiplies).
+// framing_arm.cpp - the framing variants that multiply by 16-bit window
+// words: the upper half of a Q31 window word, or a caller's Q15 window.
+// Each product is (y * w) >> 16, the upper 32 bits of the 48-bit product;
+// the overlap-add doubles it back to the scale of a Q15 product, so its
+// lowest bit is always clear.
+//
+// On ARMv5TE each product is one SMULWT (upper half of a window word) or
+// SMULWB (Q15 window word); elsewhere the portable helpers give the same
+// bits.
 #include "arm_features.h"
-
-#if !AZ_ARM_DSP
-
 #include "fixed_point.h"
 #include "spectral/framing.h"
 
+#if AZ_ARM_DSP
+#include "arm/fixed_point_arm.h"
+#endif
+
 namespace {
 
-// 2 * ((y * w) >> 16): a Q15 product as the ARM forms it (SMULWB, doubled).
-int32_t mul_q15x2(int32_t y, int16_t w) { return az::shl32(az::mul32x16_hi(y, w), 1); }
+#if AZ_ARM_DSP
+// (y * (w >> 16)) >> 16: SMULWT.
+inline int32_t mul_upper_half(int32_t y, int32_t w) { return az::arm::smulwt(y, w); }
+// 2 ((y * (w >> 16)) >> 16).
+inline int32_t mul_upper_half_x2(int32_t y, int32_t w) { return az::arm::smulwt_x2(y, w); }
+// 2 ((y * w) >> 16) for a Q15 w: SMULWB, doubled.
+inline int32_t mul_q15_x2(int32_t y, int16_t w) { return az::arm::smulwb_x2(y, w); }
+#else
+inline int32_t mul_upper_half(int32_t y, int32_t w) { return az::mul32x16_hi(y, az::hi16(w)); }
+inline int32_t mul_upper_half_x2(int32_t y, int32_t w) { return az::shl32(mul_upper_half(y, w), 1); }
+inline int32_t mul_q15_x2(int32_t y, int16_t w) { return az::shl32(az::mul32x16_hi(y, w), 1); }
+#endif
 
 }  // namespace
 
@@ -23,8 +41,7 @@ void az_fill_cpxbuf_16bit_arm(const int32_t *left, const int32_t *right, Complex
                               int32_t shift) {
     const int s = static_cast<int>(shift - 32);
     for (int i = 0; i < 256; ++i) {
-        const int16_t wh = az::hi16(win[i]);
-        dst[i] = {az::asr32(az::mul32x16_hi(left[i], wh), s), az::asr32(az::mul32x16_hi(right[i], wh), s)};
+        dst[i] = {az::asr32(mul_upper_half(left[i], win[i]), s), az::asr32(mul_upper_half(right[i], win[i]), s)};
     }
 }
 
@@ -35,34 +52,33 @@ void az_get_cpx_conj_arm(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3) {
 }
 
 // Overlap-add with a caller-supplied Q15 window of 512 words; both outputs
-// in one pass when outB is given.
+// in one pass when outB is given. Sums wrap at 32 bits.
 void az_overlabadd_16bit_asm(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB,
                              const ComplexQ31 *spec, const int16_t *win) {
     for (int i = 0; i < 256; ++i) {
-        outA[i] = az::add32(histA[i], mul_q15x2(spec[i].re, win[i]));
-        histA[i] = mul_q15x2(spec[256 + i].re, win[256 + i]);
+        outA[i] = az::add32(histA[i], mul_q15_x2(spec[i].re, win[i]));
+        histA[i] = mul_q15_x2(spec[256 + i].re, win[256 + i]);
         if (outB != nullptr) {
-            outB[i] = az::add32(histB[i], mul_q15x2(spec[i].im, win[i]));
-            histB[i] = mul_q15x2(spec[256 + i].im, win[256 + i]);
+            outB[i] = az::add32(histB[i], mul_q15_x2(spec[i].im, win[i]));
+            histB[i] = mul_q15_x2(spec[256 + i].im, win[256 + i]);
         }
     }
 }
 
 // Overlap-add with the upper 16 bits of the Q31 window: a pass for outA and
-// histA over all 256 samples, then one for outB and histB when given.
+// histA over all 256 samples, then one for outB and histB when given. Sums
+// wrap at 32 bits.
 void az_overlabadd_asm3(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spec,
                         const int32_t *win) {
     for (int i = 0; i < 256; ++i) {
-        outA[i] = az::add32(histA[i], mul_q15x2(spec[i].re, az::hi16(win[i])));
-        histA[i] = mul_q15x2(spec[256 + i].re, az::hi16(win[256 + i]));
+        outA[i] = az::add32(histA[i], mul_upper_half_x2(spec[i].re, win[i]));
+        histA[i] = mul_upper_half_x2(spec[256 + i].re, win[256 + i]);
     }
     if (outB == nullptr) return;
     for (int i = 0; i < 256; ++i) {
-        outB[i] = az::add32(histB[i], mul_q15x2(spec[i].im, az::hi16(win[i])));
-        histB[i] = mul_q15x2(spec[256 + i].im, az::hi16(win[256 + i]));
+        outB[i] = az::add32(histB[i], mul_upper_half_x2(spec[i].im, win[i]));
+        histB[i] = mul_upper_half_x2(spec[256 + i].im, win[256 + i]);
     }
 }
 
 }  // extern "C"
-
-#endif  // !AZ_ARM_DSP

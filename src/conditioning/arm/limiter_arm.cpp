@@ -66,28 +66,8 @@ void az_Limiter_Windowing_arm3(int32_t gain, int32_t *a, int32_t *b, int32_t, in
     }
 }
 
-// Per-sample gain smoothing: before each sample the Q31 gain moves toward
-// target, gain = (coef_target target + coef_prev gain) >> 31 (one SMULL for
-// the constant product, one SMLAL per sample; 64-bit sum wrapping, low 32
-// bits kept), then a[i] = (gain a[i]) >> 31 and b likewise (SMULL). Writes
-// the last gain to gain_out and the largest output magnitude (|-2^31|
-// saturated to 2^31 - 1; 0 if all outputs are 0) to peak_out.
-void az_Limiter_Apply_CompGain_arm(int32_t *a, int32_t *b, int32_t target, int32_t gain, int32_t n,
-                                   AzCompGainParams *params) {
-    const int64_t pull = az::mul64(params->coef_target, target);
-    const int32_t coef_prev = params->coef_prev;
-    int32_t peak = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        gain = az::lo32(az::asr64(az::add64(pull, az::mul64(coef_prev, gain)), 31));
-        a[i] = az::mul32_q31(gain, a[i]);
-        b[i] = az::mul32_q31(gain, b[i]);
-        const int32_t ma = az::abs32_sat(a[i]), mb = az::abs32_sat(b[i]);
-        if (ma > peak) peak = ma;
-        if (mb > peak) peak = mb;
-    }
-    params->gain_out = gain;
-    params->peak_out = peak;
-}
+// az_Limiter_Apply_CompGain_arm is the portable form in ../limiter_arm.cpp:
+// GCC compiles its 64-bit products to SMULL/SMLAL by itself.
 
 }  // extern "C"
 
