@@ -6,8 +6,8 @@
 #     must round after every operation, -ffp-contract=off);
 #   - ARMv5TE: built for v5TE, no floating-point coprocessor instructions
 #     (soft-float: every float operation is an IEEE single-precision call),
-#     and the exported ARM variants are the src/*/arm/ kernels, with the
-#     DSP instructions they are written for.
+#     and the objects of the exported ARM variants contain the DSP
+#     instructions they are written for.
 # Usage: scripts/test-cross.sh [preset...]   (default: armv5te aarch64)
 set -euo pipefail
 cd "$(dirname "$0")/.."
