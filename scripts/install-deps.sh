@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs. Usage:
 #   scripts/install-deps.sh          native build, tests, benchmarks, tool
-#   scripts/install-deps.sh --cross  also the ARM cross compilers and qemu-user
+#   scripts/install-deps.sh --cross  also the ARM cross compilers, qemu-user
+#                                    and clang with its fuzzer runtime
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config
           libgtest-dev googletest libbenchmark-dev
           libfftw3-dev libkissfft-dev libsndfile1-dev)
 if [[ "${1:-}" == "--cross" ]]; then
-  packages+=(g++-arm-linux-gnueabi g++-aarch64-linux-gnu qemu-user)
+  packages+=(g++-arm-linux-gnueabi g++-aarch64-linux-gnu qemu-user clang libclang-rt-14-dev)
 fi
 
 missing=()

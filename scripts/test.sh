@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the optimised native build, the
-# AddressSanitizer + UndefinedBehaviorSanitizer build, and the ARMv5TE and
-# AArch64 builds under qemu-user.
+# AddressSanitizer + UndefinedBehaviorSanitizer build, short seeded runs of
+# the libFuzzer targets, and the ARMv5TE and AArch64 builds under qemu-user.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh --cross
 jobs="$(nproc)"
 
-for preset in default sanitize; do
+for preset in default sanitize fuzz; do
   echo "=== ${preset} ==="
   cmake --preset "${preset}" >/dev/null
   cmake --build --preset "${preset}" -j "${jobs}"
