@@ -2,6 +2,7 @@
 // Reports ns per stereo frame and the real-time factor on one core.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -22,16 +23,19 @@ void BM_Chain48k(benchmark::State &state) {
         s = s * 1664525u + 1013904223u;
         v = static_cast<int16_t>(static_cast<int32_t>(s >> 16) - 32768) / 4;
     }
+    double seconds = 0.0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         Orvalis_AudioZoom_Exe(inst, in.data(), out.data(), 2 * frames);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     const double total = static_cast<double>(state.iterations()) * frames;
-    state.counters["ns_per_frame"] = benchmark::Counter(
-        total * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    // Frames per second of processing over the 48000 frames per second of audio.
-    state.counters["realtime_x"] = benchmark::Counter(total / 48000.0, benchmark::Counter::kIsRate);
+    // Plain numbers: nanoseconds per stereo frame, and seconds of 48 kHz
+    // audio processed per second of one core.
+    state.counters["ns_per_frame"] = seconds * 1e9 / total;
+    state.counters["realtime_x"] = total / 48000.0 / seconds;
     Orvalis_AudioZoom_DeInit(inst);
 }
 BENCHMARK(BM_Chain48k)->Arg(256)->Arg(2048);

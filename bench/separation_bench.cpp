@@ -38,8 +38,6 @@ void BM_SeparationFrame(benchmark::State &state) {
         benchmark::DoNotOptimize(inst->cntr.cpxbuf_cntr);
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_frame"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SeparationFrame)->Arg(48000)->Arg(32000);
 
@@ -55,8 +53,6 @@ void BM_SeparationArmFrame(benchmark::State &state) {
         benchmark::DoNotOptimize(balance);
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_frame"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SeparationArmFrame);
 
