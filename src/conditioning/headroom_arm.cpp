@@ -9,30 +9,30 @@
 #include "fixed_point.h"
 #include "tovelin_audiozoom.h"
 
+namespace {
+
+// Samples 0..2m-1 (m = count / 2) of left and right through op(x, shift), in
+// place; cntr is not touched.
+template <int32_t (*op)(int32_t, int)>
+void shift_pairs(AudioZoomInstance *inst, int32_t shift) {
+    AzChannelBuffers *b = inst->buffers;
+    const int32_t len = 2 * (b->count / 2);
+    for (int32_t i = 0; i < len; ++i) {
+        b->left[i] = op(b->left[i], shift);
+        b->right[i] = op(b->right[i], shift);
+    }
+}
+
+}  // namespace
+
 extern "C" {
 
-// left and right, samples 0..2m-1 (m = count / 2), arithmetic shift right by
-// shift (0..31), in place: the scale drops by 2^shift, rounding toward minus
-// infinity. cntr is not touched.
-void az_apply_headroom_arm(AudioZoomInstance *inst, int32_t shift) {
-    AzChannelBuffers *b = inst->buffers;
-    const int32_t len = 2 * (b->count / 2);
-    for (int32_t i = 0; i < len; ++i) {
-        b->left[i] = az::asr32(b->left[i], shift);
-        b->right[i] = az::asr32(b->right[i], shift);
-    }
-}
+// Arithmetic shift right by shift (0..31): the scale drops by 2^shift,
+// rounding toward minus infinity.
+void az_apply_headroom_arm(AudioZoomInstance *inst, int32_t shift) { shift_pairs<az::asr32>(inst, shift); }
 
-// left and right, samples 0..2m-1, shifted left by shift (0..31) without
-// saturation: bits above bit 31 are lost. cntr is not touched.
-void az_cmpns_headroom_arm(AudioZoomInstance *inst, int32_t shift) {
-    AzChannelBuffers *b = inst->buffers;
-    const int32_t len = 2 * (b->count / 2);
-    for (int32_t i = 0; i < len; ++i) {
-        b->left[i] = az::shl32(b->left[i], shift);
-        b->right[i] = az::shl32(b->right[i], shift);
-    }
-}
+// Shift left by shift (0..31) without saturation: bits above bit 31 are lost.
+void az_cmpns_headroom_arm(AudioZoomInstance *inst, int32_t shift) { shift_pairs<az::shl32>(inst, shift); }
 
 }  // extern "C"
 

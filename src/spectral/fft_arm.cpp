@@ -11,7 +11,8 @@
 extern "C" {
 
 // Forward DIT transform; n a power of two of at least 32 (the ARM form
-// unrolls sixteen butterflies per turn), not checked.
+// unrolls eight butterflies per turn and writes out the spans 4, 2 and 1),
+// not checked.
 void az_fft_radix2_dit_sp_arm(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
     az::fft_dit_stages<az::TwiddleHi16>(buf, n, twiddle);
 }

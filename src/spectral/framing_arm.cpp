@@ -45,11 +45,8 @@ void az_fill_cpxbuf_16bit_arm(const int32_t *left, const int32_t *right, Complex
     }
 }
 
-void az_get_cpx_conj_arm(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3) {
-    az::shift_and_mirror(s1);
-    az::shift_and_mirror(s2);
-    az::shift_and_mirror(s3);
-}
+// Needs no multiply: the same completion as az_get_cpx_conj.
+void az_get_cpx_conj_arm(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3) { az_get_cpx_conj(s1, s2, s3); }
 
 // Overlap-add with a caller-supplied Q15 window of 512 words; both outputs
 // in one pass when outB is given. Sums wrap at 32 bits.
