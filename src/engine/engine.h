@@ -40,6 +40,11 @@ void condition_and_mix_block(AudioZoomInstance *inst, float centre_gain, float a
 // gain in single precision, truncated toward zero, saturated to 16 bits.
 int32_t mix_sample(int32_t v, int32_t c, float ambient_gain, float centre_gain);
 
+// The mix of n samples: left[i] and right[i] (16-bit units) become
+// mix_sample(v, cntr[i]) << 16 (wrapping); cntr is read only.
+void mix_block(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float ambient_gain,
+               float centre_gain);
+
 }  // namespace az
 
 #endif

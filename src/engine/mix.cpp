@@ -19,6 +19,14 @@ int32_t mix_sample(int32_t v, int32_t c, float ambient_gain, float centre_gain) 
     return m;
 }
 
+void mix_block(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float ambient_gain,
+               float centre_gain) {
+    for (int32_t i = 0; i < n; ++i) {
+        left[i] = shl32(mix_sample(left[i], cntr[i], ambient_gain, centre_gain), 16);
+        right[i] = shl32(mix_sample(right[i], cntr[i], ambient_gain, centre_gain), 16);
+    }
+}
+
 void condition_and_mix_block(AudioZoomInstance *inst, float centre_gain, float ambient_gain) {
     AzChannelBuffers *b = inst->buffers;
     int32_t *left = b->left;
@@ -36,10 +44,7 @@ void condition_and_mix_block(AudioZoomInstance *inst, float centre_gain, float a
     Tavo_BQ_narrow_sh2sh(right, N, inst->hpf_coef, &iir32str[7]);
     Tavo_BQ_narrow_sh2sh(cntr, N, inst->hpf_coef, &iir32str[14]);
 
-    for (int32_t i = 0; i < N; ++i) {
-        left[i] = shl32(mix_sample(left[i], cntr[i], ambient_gain, centre_gain), 16);
-        right[i] = shl32(mix_sample(right[i], cntr[i], ambient_gain, centre_gain), 16);
-    }
+    mix_block(left, right, cntr, N, ambient_gain, centre_gain);
 
     tq_limiter_proc(inst, left, right, 0);
     az_cmpns_headroom(inst);

@@ -1,0 +1,65 @@
+// fast_forms.cpp - selection of the hot kernels' forms, once at load time.
+#include "fast_forms.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/engine.h"
+#include "tovelin_audiozoom.h"
+
+namespace az {
+
+#if defined(AZ_ARMV5E_FAST_FORMS)
+// ARMv5TE forms (src/*/*_armv5e.*), each equal to its portable kernel.
+void fft_forward_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
+void fft_inverse_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
+void bit_reverse_armv5e(ComplexQ31 *buf, int32_t n, const int32_t *table);
+void separation_armv5e(AzCntrState *st, const AzTableSet *tables, int32_t scale);
+void mix_block_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float ambient_gain,
+                      float centre_gain);
+#endif
+
+#if defined(AZ_NEON_FAST_FORMS)
+// AArch64 NEON forms (src/*/*_neon.cpp), each equal to its portable kernel.
+void fft_forward_neon(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
+void fft_inverse_neon(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
+void bit_reverse_neon(ComplexQ31 *buf, int32_t n, const int32_t *table);
+void mix_block_neon(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float ambient_gain,
+                    float centre_gain);
+#endif
+
+}  // namespace az
+
+namespace {
+
+constexpr AzFastForms kPortable{az_fft_radix2_dit_sp, az_ifft_radix2_dif_sp, az_bit_rev,
+                                az_direct_ambient_seperation_proc, az::mix_block, "portable"};
+
+#if defined(AZ_ARMV5E_FAST_FORMS)
+constexpr AzFastForms kFastest{az::fft_forward_armv5e, az::fft_inverse_armv5e, az::bit_reverse_armv5e,
+                               az::separation_armv5e, az::mix_block_armv5e, "armv5e"};
+#elif defined(AZ_NEON_FAST_FORMS)
+constexpr AzFastForms kFastest{az::fft_forward_neon, az::fft_inverse_neon, az::bit_reverse_neon,
+                               az_direct_ambient_seperation_proc, az::mix_block_neon, "neon"};
+#else
+constexpr AzFastForms kFastest = kPortable;
+#endif
+
+// Constant-initialised, so any use before the selection below runs sees the
+// portable kernels.
+AzFastForms g_forms = kPortable;
+
+// Load-time selection; AZ_PORTABLE=1 forces the portable kernels.
+struct Selector {
+    Selector() noexcept {
+        const char *env = std::getenv("AZ_PORTABLE");
+        g_forms = (env != nullptr && std::strcmp(env, "1") == 0) ? kPortable : kFastest;
+    }
+};
+const Selector g_selector;
+
+}  // namespace
+
+const AzFastForms &az_fast_forms() noexcept { return g_forms; }
+
+void az_select_portable_forms(bool portable) noexcept { g_forms = portable ? kPortable : kFastest; }

@@ -1,0 +1,50 @@
+// fast_forms.h - the one place where the chain's hot kernels are selected.
+//
+// Each member has the signature of its portable kernel and computes exactly
+// what it computes, bit for bit, on every input (the tests compare them on
+// random and extreme words). A fast form sits beside its portable kernel in
+// a file named for its instruction set (fft_armv5e.S, mix_armv5e.cpp,
+// fft_neon.cpp, ...). The record is filled once, when the library is
+// loaded: ARM targets take the forms their build holds (ARMv5TE, AArch64
+// NEON); the environment variable AZ_PORTABLE=1 or a build with
+// AZ_FAST_FORMS=OFF keeps the portable kernels. Internal to the library;
+// nothing here is exported.
+#ifndef AZ_FAST_FORMS_H
+#define AZ_FAST_FORMS_H
+
+#include <cstdint>
+
+#include "tovelin_audiozoom.h"
+
+struct AzFastForms {
+    // Forward radix-2 DIT transform of n points in place, bit-reversed
+    // output (az_fft_radix2_dit_sp): 32-bit words, Q15 twiddles, no scaling.
+    void (*fft_forward)(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
+    // Inverse radix-2 DIF transform, bit-reversed input, gain n
+    // (az_ifft_radix2_dif_sp).
+    void (*fft_inverse)(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
+    // Bit-reversal permutation of n elements (az_bit_rev; table not read).
+    void (*bit_reverse)(ComplexQ31 *buf, int32_t n, const int32_t *table);
+    // Direct/ambient separation of one frame: bins 0..256 of the centre
+    // spectrum from the two channel spectra, Q31 gains
+    // (az_direct_ambient_seperation_proc).
+    void (*separation)(AzCntrState *st, const AzTableSet *tables, int32_t scale);
+    // The zoom mix of n samples (az::mix_block): left and right, 16-bit
+    // values in 32-bit words, become the single-precision ambience x
+    // ambient gain + centre x centre gain, truncated toward zero, saturated
+    // to 16 bits and shifted left by 16.
+    void (*mix_block)(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float ambient_gain,
+                      float centre_gain);
+    // Instruction set of the selected forms: "armv5e", "neon" or "portable".
+    const char *isa;
+};
+
+// The forms the chain calls.
+const AzFastForms &az_fast_forms() noexcept;
+
+// Tests and benchmarks: true selects the portable kernels, false the fastest
+// forms this build allows (whatever AZ_PORTABLE said at load). Not
+// thread-safe; never called on the processing path.
+void az_select_portable_forms(bool portable) noexcept;
+
+#endif  // AZ_FAST_FORMS_H
