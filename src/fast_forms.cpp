@@ -36,11 +36,11 @@ constexpr AzFastForms kPortable{az_fft_radix2_dit_sp, az_ifft_radix2_dif_sp, az_
                                 az_direct_ambient_seperation_proc, az::mix_block, "portable"};
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
-constexpr AzFastForms kFastest{az::fft_forward_armv5e, az::fft_inverse_armv5e, az::bit_reverse_armv5e,
-                               az::separation_armv5e, az::mix_block_armv5e, "armv5e"};
+constexpr AzFastForms kFastest{az_fft_radix2_dit_sp, az_ifft_radix2_dif_sp, az_bit_rev,
+                               az_direct_ambient_seperation_proc, az::mix_block_armv5e, "armv5e"};
 #elif defined(AZ_NEON_FAST_FORMS)
-constexpr AzFastForms kFastest{az::fft_forward_neon, az::fft_inverse_neon, az::bit_reverse_neon,
-                               az_direct_ambient_seperation_proc, az::mix_block_neon, "neon"};
+constexpr AzFastForms kFastest{az_fft_radix2_dit_sp, az_ifft_radix2_dif_sp, az_bit_rev,
+                               az_direct_ambient_seperation_proc, az::mix_block, "neon"};
 #else
 constexpr AzFastForms kFastest = kPortable;
 #endif
