@@ -9,11 +9,14 @@
 
 namespace az {
 
+// az_bit_rev for n = 512 by the 240 exchanges of az_bit_rev_table (the
+// table-driven permutation, spectral/bit_reverse.cpp); other n as az_bit_rev.
+void bit_reverse_by_table(ComplexQ31 *buf, int32_t n, const int32_t *table);
+
 #if defined(AZ_ARMV5E_FAST_FORMS)
 // ARMv5TE forms (src/*/*_armv5e.*), each equal to its portable kernel.
 void fft_forward_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void fft_inverse_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
-void bit_reverse_armv5e(ComplexQ31 *buf, int32_t n, const int32_t *table);
 void separation_armv5e(AzCntrState *st, const AzTableSet *tables, int32_t scale);
 void mix_block_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float ambient_gain,
                       float centre_gain);
@@ -23,7 +26,6 @@ void mix_block_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_
 // AArch64 NEON forms (src/*/*_neon.cpp), each equal to its portable kernel.
 void fft_forward_neon(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void fft_inverse_neon(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
-void bit_reverse_neon(ComplexQ31 *buf, int32_t n, const int32_t *table);
 void mix_block_neon(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float ambient_gain,
                     float centre_gain);
 #endif
@@ -36,10 +38,10 @@ constexpr AzFastForms kPortable{az_fft_radix2_dit_sp, az_ifft_radix2_dif_sp, az_
                                 az_direct_ambient_seperation_proc, az::mix_block, "portable"};
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
-constexpr AzFastForms kFastest{az_fft_radix2_dit_sp, az_ifft_radix2_dif_sp, az_bit_rev,
+constexpr AzFastForms kFastest{az::fft_forward_armv5e, az::fft_inverse_armv5e, az::bit_reverse_by_table,
                                az_direct_ambient_seperation_proc, az::mix_block_armv5e, "armv5e"};
 #elif defined(AZ_NEON_FAST_FORMS)
-constexpr AzFastForms kFastest{az_fft_radix2_dit_sp, az_ifft_radix2_dif_sp, az_bit_rev,
+constexpr AzFastForms kFastest{az_fft_radix2_dit_sp, az_ifft_radix2_dif_sp, az::bit_reverse_by_table,
                                az_direct_ambient_seperation_proc, az::mix_block, "neon"};
 #else
 constexpr AzFastForms kFastest = kPortable;

@@ -1,0 +1,92 @@
+// The selected forms of the transforms and the bit reversal
+// (az_fast_forms(): ARMv5TE assembly, NEON, table walk) against the
+// portable kernels, bit for bit, on random words of every size (values that
+// wrap included), extreme words and impulses; other lengths and tables too,
+// which the fast forms hand to the portable kernels.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "fast_forms.h"
+#include "test_util.h"
+
+namespace {
+
+using aztest::Rng;
+using Frame = std::vector<ComplexQ31>;
+
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+
+// Frames of n elements: random words scaled to 2^k for k = 0..31 (from
+// values that never wrap to full-range words that always do), extremes,
+// impulses and constant frames.
+std::vector<Frame> test_frames(int32_t n, uint32_t seed) {
+    Rng rng(seed);
+    std::vector<Frame> frames;
+    for (int bits = 1; bits <= 32; ++bits) {
+        Frame f(n);
+        for (auto &c : f) c = {rng.i32() >> (32 - bits), rng.i32() >> (32 - bits)};
+        frames.push_back(f);
+    }
+    const int32_t extremes[] = {kMin, kMax, -1, 0, 1, 0x40000000, -0x40000000, 0x3FFFFF};
+    Frame mixed(n);
+    for (auto &c : mixed) c = {extremes[rng.below(8)], extremes[rng.below(8)]};
+    frames.push_back(mixed);
+    for (const int32_t v : {kMin, kMax}) {
+        frames.push_back(Frame(n, ComplexQ31{v, v}));
+        Frame impulse(n, ComplexQ31{0, 0});
+        impulse[rng.below(static_cast<uint32_t>(n))] = {v, -v};
+        frames.push_back(impulse);
+    }
+    return frames;
+}
+
+using Kernel = void (*)(ComplexQ31 *, int32_t, const ComplexQ15 *);
+
+void expect_same(Kernel portable, Kernel fast, int32_t n, const ComplexQ15 *twiddle, uint32_t seed) {
+    for (const Frame &in : test_frames(n, seed)) {
+        Frame want = in, got = in;
+        portable(want.data(), n, twiddle);
+        fast(got.data(), n, twiddle);
+        ASSERT_EQ(0, std::memcmp(want.data(), got.data(), want.size() * sizeof(ComplexQ31))) << "n " << n;
+    }
+}
+
+TEST(FftFastForm, ForwardEqualsPortable) {
+    expect_same(az_fft_radix2_dit_sp, az_fast_forms().fft_forward, 512, az_fft_radix2_sp_twiddle_512, 1);
+}
+
+TEST(FftFastForm, InverseEqualsPortable) {
+    expect_same(az_ifft_radix2_dif_sp, az_fast_forms().fft_inverse, 512, az_fft_radix2_sp_twiddle_512, 2);
+}
+
+TEST(FftFastForm, OtherLengthsAndTablesEqualPortable) {
+    // Another table (the standard one with its first two entries swapped)
+    // and shorter lengths.
+    std::vector<ComplexQ15> other(az_fft_radix2_sp_twiddle_512, az_fft_radix2_sp_twiddle_512 + 256);
+    std::swap(other[0], other[1]);
+    for (const int32_t n : {0, 1, 2, 8, 64, 256, 512}) {
+        expect_same(az_fft_radix2_dit_sp, az_fast_forms().fft_forward, n, other.data(), 3);
+        expect_same(az_ifft_radix2_dif_sp, az_fast_forms().fft_inverse, n, other.data(), 4);
+        if (n < 512) {
+            expect_same(az_fft_radix2_dit_sp, az_fast_forms().fft_forward, n, az_fft_radix2_sp_twiddle_512, 5);
+            expect_same(az_ifft_radix2_dif_sp, az_fast_forms().fft_inverse, n, az_fft_radix2_sp_twiddle_512, 6);
+        }
+    }
+}
+
+TEST(FftFastForm, BitReversalEqualsPortable) {
+    for (const int32_t n : {0, 2, 4, 8, 256, 512}) {
+        for (const Frame &in : test_frames(n, 7)) {
+            Frame want = in, got = in;
+            az_bit_rev(want.data(), n, az_bit_rev_table);
+            az_fast_forms().bit_reverse(got.data(), n, az_bit_rev_table);
+            ASSERT_EQ(0, std::memcmp(want.data(), got.data(), want.size() * sizeof(ComplexQ31))) << "n " << n;
+        }
+    }
+}
+
+}  // namespace
