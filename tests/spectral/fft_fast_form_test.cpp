@@ -37,6 +37,7 @@ std::vector<Frame> test_frames(int32_t n, uint32_t seed) {
     frames.push_back(mixed);
     for (const int32_t v : {kMin, kMax}) {
         frames.push_back(Frame(n, ComplexQ31{v, v}));
+        if (n == 0) continue;
         Frame impulse(n, ComplexQ31{0, 0});
         impulse[rng.below(static_cast<uint32_t>(n))] = {v, -v};
         frames.push_back(impulse);
