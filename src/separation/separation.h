@@ -129,9 +129,9 @@ GainQuotient gain_quotient(const BandStats &cur, const BandStats &avg) {
             low_asr(mul64(low_asr(den1, sh3), low_asr(den2, sh4)), 31)};
 }
 
-// Steps the separation through band b of st's current spectra: band sums,
-// update of the band's four averages, and the gain (Q31, 0x26666666 <= g <
-// 2^31). Called once per band and frame, in band order, by the separation.
+// The portable separation's step through band b of st's current spectra:
+// band sums, update of the band's four averages, and the gain (Q31,
+// 0x26666666 <= g < 2^31); band_gain of separation_frame.h.
 int32_t separation_band_gain(AzCntrState *st, const AzTableSet *tables, int32_t b);
 
 }  // namespace az
