@@ -41,7 +41,7 @@ constexpr AzFastForms kPortable{az_fft_radix2_dit_sp, az_ifft_radix2_dif_sp, az_
 constexpr AzFastForms kFastest{az::fft_forward_armv5e, az::fft_inverse_armv5e, az::bit_reverse_by_table,
                                az::separation_armv5e, az::mix_block_armv5e, "armv5e"};
 #elif defined(AZ_NEON_FAST_FORMS)
-constexpr AzFastForms kFastest{az_fft_radix2_dit_sp, az_ifft_radix2_dif_sp, az::bit_reverse_by_table,
+constexpr AzFastForms kFastest{az::fft_forward_neon, az::fft_inverse_neon, az::bit_reverse_by_table,
                                az_direct_ambient_seperation_proc, az::mix_block, "neon"};
 #else
 constexpr AzFastForms kFastest = kPortable;
