@@ -85,6 +85,9 @@ constexpr int32_t mul32x16_hi(int32_t a, int16_t b) { return lo32(asr64(mul64(a,
 // (a * b) >> 15, low 32 bits kept: a Q15 product with truncation.
 constexpr int32_t mul32x16_q15(int32_t a, int16_t b) { return lo32(asr64(mul64(a, b), 15)); }
 
+// x saturated to the 16-bit range -32768..32767, as a 32-bit word.
+constexpr int32_t sat16(int32_t x) { return x > 32767 ? 32767 : (x < -32768 ? -32768 : x); }
+
 // Upper half of a word (x >> 16, arithmetic) as a 16-bit value.
 constexpr int16_t hi16(int32_t x) { return static_cast<int16_t>(x >> 16); }
 

@@ -1,6 +1,33 @@
 // headroom.cpp - the chain's three bits of headroom and their compensation.
+#include "conditioning/conditioning.h"
 #include "fixed_point.h"
 #include "tovelin_audiozoom.h"
+
+namespace az {
+
+void shift_right_pair(int32_t *left, int32_t *right, int32_t len, int shift) {
+    for (int32_t i = 0; i < len; ++i) {
+        left[i] = asr32(left[i], shift);
+        right[i] = asr32(right[i], shift);
+    }
+}
+
+void shift_left_pair(int32_t *left, int32_t *right, int32_t len, int shift) {
+    for (int32_t i = 0; i < len; ++i) {
+        left[i] = shl32(left[i], shift);
+        right[i] = shl32(right[i], shift);
+    }
+}
+
+void shift_right(int32_t *x, int32_t len, int shift) {
+    for (int32_t i = 0; i < len; ++i) x[i] = asr32(x[i], shift);
+}
+
+void shift_left(int32_t *x, int32_t len, int shift) {
+    for (int32_t i = 0; i < len; ++i) x[i] = shl32(x[i], shift);
+}
+
+}  // namespace az
 
 extern "C" {
 
@@ -8,11 +35,7 @@ extern "C" {
 // arithmetic shift (round toward minus infinity): full scale to x * 8192.
 void az_apply_headroom(AudioZoomInstance *inst) {
     AzChannelBuffers *b = inst->buffers;
-    const int32_t len = 2 * (b->count / 2);
-    for (int32_t i = 0; i < len; ++i) {
-        b->left[i] = az::asr32(b->left[i], 3);
-        b->right[i] = az::asr32(b->right[i], 3);
-    }
+    az::shift_right_pair(b->left, b->right, 2 * (b->count / 2), 3);
 }
 
 // left, right and cntr, samples 0..2m-1, multiplied by 8 without saturation
@@ -21,11 +44,8 @@ void az_apply_headroom(AudioZoomInstance *inst) {
 void az_cmpns_headroom(AudioZoomInstance *inst) {
     AzChannelBuffers *b = inst->buffers;
     const int32_t len = 2 * (b->count / 2);
-    for (int32_t i = 0; i < len; ++i) {
-        b->left[i] = az::shl32(b->left[i], 3);
-        b->right[i] = az::shl32(b->right[i], 3);
-        b->cntr[i] = az::shl32(b->cntr[i], 3);
-    }
+    az::shift_left_pair(b->left, b->right, len, 3);
+    az::shift_left(b->cntr, len, 3);
 }
 
 }  // extern "C"

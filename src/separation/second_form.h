@@ -57,7 +57,7 @@ struct SecondForm {
             const int32_t lo = edges[b], n = sub32(edges[b + 1], lo);
             const BandStats cur = band_stats(left, right, lo, edges[b + 1]);
             const BandStats avg = smooth_band(avgs, b, cur);
-            az_Write_cpxC_DAS_arm(n, cntr + p, left + p, right + p, band_gain(cur, avg, sqrt_tab), *scale);
+            write_centre_bins(n, cntr + p, left + p, right + p, band_gain(cur, avg, sqrt_tab), *scale);
             p = add32(p, n);
             if (b < kBalanceBands) *balance = add32(*balance, balance_share(avg));
         }

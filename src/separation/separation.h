@@ -129,6 +129,23 @@ GainQuotient gain_quotient(const BandStats &cur, const BandStats &avg) {
             low_asr(mul64(low_asr(den1, sh3), low_asr(den2, sh4)), 31)};
 }
 
+// az_fsqrt: the table-driven square root of a Q31 x (0..0x7FFFFFFF).
+int32_t fsqrt(int32_t x, const int32_t *table);
+
+// az_Write_cpxC_DAS_arm: centre bins for one band at dst, 2 (((gain (l + r))
+// >> 32) scale >> 32); one bin for n <= 0.
+void write_centre_bins(int32_t n, ComplexQ31 *dst, const ComplexQ31 *left, const ComplexQ31 *right,
+                       int32_t gain, int32_t scale);
+
+// az_direct_ambient_seperation_init: band count and edges for a rate in Hz
+// from the instance's table set; the four averages cleared.
+void separation_init(int32_t rate, int32_t *band_count, const int32_t **band_edges, AzCntrState *st,
+                     const AzTableSet *tables);
+
+// az_direct_ambient_seperation_proc: bins 0..256 of st->cpxbuf_cntr from
+// the left and right spectra of st (the third argument is not read).
+void separate_frame(AzCntrState *st, const AzTableSet *tables, int32_t scale);
+
 // Steps the separation through band b of st's current spectra: band sums,
 // update of the band's four averages, and the gain (Q31, 0x26666666 <= g <
 // 2^31). Called once per band and frame, in band order, by the separation.

@@ -12,15 +12,15 @@
 // It also returns a level balance of the two channels over bands 0..34.
 #include "arm_features.h"
 #include "fixed_point.h"
+#include "separation/separation.h"
 #include "tovelin_audiozoom.h"
 
-extern "C" {
+namespace az {
 
 // Centre bins for one band at dst: 2 (((gain (l + r)) >> 32) scale >> 32),
 // real and imaginary parts alike; l + r wraps at 32 bits. One bin for n <= 0.
-void az_Write_cpxC_DAS_arm(int32_t n, ComplexQ31 *dst, const ComplexQ31 *left,
-                           const ComplexQ31 *right, int32_t gain, int32_t scale) {
-    using namespace az;
+void write_centre_bins(int32_t n, ComplexQ31 *dst, const ComplexQ31 *left, const ComplexQ31 *right,
+                       int32_t gain, int32_t scale) {
     auto part = [&](int32_t l, int32_t r) { return shl32(mul32_hi(mul32_hi(gain, add32(l, r)), scale), 1); };
     do {
         dst->re = part(left->re, right->re);
@@ -29,7 +29,12 @@ void az_Write_cpxC_DAS_arm(int32_t n, ComplexQ31 *dst, const ComplexQ31 *left,
     } while (--n > 0);
 }
 
-}  // extern "C"
+}  // namespace az
+
+extern "C" void az_Write_cpxC_DAS_arm(int32_t n, ComplexQ31 *dst, const ComplexQ31 *left,
+                                      const ComplexQ31 *right, int32_t gain, int32_t scale) {
+    az::write_centre_bins(n, dst, left, right, gain, scale);
+}
 
 #if !AZ_ARM_DSP
 
