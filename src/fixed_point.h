@@ -15,6 +15,15 @@
 
 namespace az {
 
+// --- Constants --------------------------------------------------------------
+
+// The Q31 word nearest to v, -1 <= v < 1 (a constant's value written as its
+// number: q31(0.3) is 0x26666666). For compile-time use only.
+consteval int32_t q31(double v) {
+    const double scaled = v * 2147483648.0;
+    return static_cast<int32_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+}
+
 // --- 32-bit wrapping arithmetic ---------------------------------------------
 
 // a + b modulo 2^32.

@@ -14,6 +14,7 @@ constexpr int32_t kRing = 32;
 // Output ceiling: 0x0FFFFFFF at x * 8192 becomes 0x7FFFFFF8 after the x 8
 // headroom compensation.
 constexpr int32_t kCeiling = 0x0FFFFFFF;
+static_assert(kCeiling == az::q31(0.125) - 1, "one unit below an eighth of full scale");
 
 // Per-frame gain of one frame of n samples per channel on pair p: records the
 // frame's peak in the ring (a sample of -2^31 counts as 2^31 - 1, the largest

@@ -17,6 +17,7 @@ namespace az {
 // truncated (Q31).
 inline constexpr int32_t kBalanceBands = 35;
 inline constexpr int32_t kBalanceWeightQ31 = 0x03A83A83;
+static_assert(kBalanceWeightQ31 == q31(1.0 / 35) - 1, "2^31 / 35 truncated, one unit below the nearest Q31 value");
 
 // Shift: S(x), 0 for x < 0x7FFFFFFF, else the multiple of 3 that brings x
 // below 2^31. Div: floor(num 2^31 / den) for 0 <= num < den, 0x7FFFFFFF for

@@ -17,8 +17,9 @@ namespace az {
 namespace {
 
 // Gain floor 0.3 in Q31, and the threshold at or below which it replaces g.
-constexpr int32_t kGainFloorQ31 = 0x26666666;
+constexpr int32_t kGainFloorQ31 = q31(0.3);
 constexpr int32_t kGainThresholdQ31 = 0x26666665;
+static_assert(kGainThresholdQ31 == kGainFloorQ31 - 1, "a gain at or below the floor's lower neighbour is floored");
 
 constexpr int norm_shift3(int64_t x) { return norm_shift(x, 3); }
 constexpr int norm_shift7(int64_t x) { return norm_shift(x, 7); }

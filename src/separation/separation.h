@@ -15,10 +15,13 @@
 
 namespace az {
 
-// Averaging weights, Q31: alpha on the past (one unit below 0.9), beta on the
-// current frame; alpha + beta = 0x7FFFFFFE.
+// Averaging weights, Q31: alpha on the past, beta on the current frame, each
+// one unit below its nearest Q31 value (0.9, 0.1), so alpha + beta =
+// 0x7FFFFFFE.
 inline constexpr int32_t kAvgPastQ31 = 0x73333332;
 inline constexpr int32_t kAvgNewQ31 = 0x0CCCCCCC;
+static_assert(kAvgPastQ31 == q31(0.9) - 1, "alpha is one unit below 0.9");
+static_assert(kAvgNewQ31 == q31(0.1) - 1, "beta is one unit below 0.1");
 // Largest value a normalised quantity may keep.
 inline constexpr int64_t kNormLimit = 0x7FFFFFFE;
 
