@@ -7,17 +7,33 @@
 
 #include <cstdint>
 
+#include "fixed_point.h"
 #include "tovelin_audiozoom.h"
 
 namespace az {
 
-// left[i], right[i] >> shift (arithmetic) for i < len, in place.
-void shift_right_pair(int32_t *left, int32_t *right, int32_t len, int shift);
-// left[i], right[i] << shift (bits above bit 31 lost) for i < len, in place.
-void shift_left_pair(int32_t *left, int32_t *right, int32_t len, int shift);
-// The same for one channel.
-void shift_right(int32_t *x, int32_t len, int shift);
-void shift_left(int32_t *x, int32_t len, int shift);
+// The headroom shifts, inline so that the chain's constant shifts compile
+// to immediate shifts. x[i] >> shift (arithmetic) for i < len, in place.
+inline void shift_right(int32_t *x, int32_t len, int shift) {
+    for (int32_t i = 0; i < len; ++i) x[i] = asr32(x[i], shift);
+}
+// x[i] << shift (bits above bit 31 lost) for i < len, in place.
+inline void shift_left(int32_t *x, int32_t len, int shift) {
+    for (int32_t i = 0; i < len; ++i) x[i] = shl32(x[i], shift);
+}
+// The same for left and right, sample by sample.
+inline void shift_right_pair(int32_t *left, int32_t *right, int32_t len, int shift) {
+    for (int32_t i = 0; i < len; ++i) {
+        left[i] = asr32(left[i], shift);
+        right[i] = asr32(right[i], shift);
+    }
+}
+inline void shift_left_pair(int32_t *left, int32_t *right, int32_t len, int shift) {
+    for (int32_t i = 0; i < len; ++i) {
+        left[i] = shl32(left[i], shift);
+        right[i] = shl32(right[i], shift);
+    }
+}
 
 // The biquad of Tavo_BQ_narrow_sh2sh: n >= 1 16-bit values held in 32-bit
 // words, filtered in place with Q30 coefficients; output saturated to 16 bits.

@@ -2,34 +2,7 @@
 // and the exported variants with a shift argument (az_apply_headroom_arm,
 // az_cmpns_headroom_arm).
 #include "conditioning/conditioning.h"
-#include "fixed_point.h"
 #include "tovelin_audiozoom.h"
-
-namespace az {
-
-void shift_right_pair(int32_t *left, int32_t *right, int32_t len, int shift) {
-    for (int32_t i = 0; i < len; ++i) {
-        left[i] = asr32(left[i], shift);
-        right[i] = asr32(right[i], shift);
-    }
-}
-
-void shift_left_pair(int32_t *left, int32_t *right, int32_t len, int shift) {
-    for (int32_t i = 0; i < len; ++i) {
-        left[i] = shl32(left[i], shift);
-        right[i] = shl32(right[i], shift);
-    }
-}
-
-void shift_right(int32_t *x, int32_t len, int shift) {
-    for (int32_t i = 0; i < len; ++i) x[i] = asr32(x[i], shift);
-}
-
-void shift_left(int32_t *x, int32_t len, int shift) {
-    for (int32_t i = 0; i < len; ++i) x[i] = shl32(x[i], shift);
-}
-
-}  // namespace az
 
 extern "C" {
 
