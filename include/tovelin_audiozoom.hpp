@@ -60,7 +60,9 @@
 namespace tovelin {
 
 /** The sampling rates the library supports, in Hz, ascending. */
-inline constexpr std::array<int, 6> audiozoom_rates = {16000, 22050, 24000, 32000, 44100, 48000};
+inline constexpr std::array<int, 6> audiozoom_rates = {az_rate_hz(5), az_rate_hz(4), az_rate_hz(3),
+                                                       az_rate_hz(2), az_rate_hz(1), az_rate_hz(0)};
+static_assert(std::is_sorted(audiozoom_rates.begin(), audiozoom_rates.end()));
 
 /** Rate code of a sampling rate in Hz for the rate configuration, or nullopt
  *  for a rate the library does not support. 48000 Hz is code 0 (any code
