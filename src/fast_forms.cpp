@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/engine.h"
+#include "separation/separation.h"
 #include "tovelin_audiozoom.h"
 
 namespace az {
@@ -18,16 +19,14 @@ void bit_reverse_by_table(ComplexQ31 *buf, int32_t n, const int32_t *table);
 void fft_forward_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void fft_inverse_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void separation_armv5e(AzCntrState *st, const AzTableSet *tables, int32_t scale);
-void mix_block_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float ambient_gain,
-                      float centre_gain);
+void mix_block_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
+                      float ambient_gain);
 #endif
 
 #if defined(AZ_NEON_FAST_FORMS)
 // AArch64 NEON forms (src/*/*_neon.cpp), each equal to its portable kernel.
 void fft_forward_neon(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void fft_inverse_neon(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
-void mix_block_neon(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float ambient_gain,
-                    float centre_gain);
 #endif
 
 }  // namespace az
@@ -35,14 +34,14 @@ void mix_block_neon(int32_t *left, int32_t *right, const int32_t *cntr, int32_t 
 namespace {
 
 constexpr AzFastForms kPortable{az_fft_radix2_dit_sp, az_ifft_radix2_dif_sp, az_bit_rev,
-                                az_direct_ambient_seperation_proc, az::mix_block, "portable"};
+                                az::separate_frame, az::mix_block, "portable"};
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
 constexpr AzFastForms kFastest{az::fft_forward_armv5e, az::fft_inverse_armv5e, az::bit_reverse_by_table,
                                az::separation_armv5e, az::mix_block_armv5e, "armv5e"};
 #elif defined(AZ_NEON_FAST_FORMS)
 constexpr AzFastForms kFastest{az::fft_forward_neon, az::fft_inverse_neon, az::bit_reverse_by_table,
-                               az_direct_ambient_seperation_proc, az::mix_block, "neon"};
+                               az::separate_frame, az::mix_block, "neon"};
 #else
 constexpr AzFastForms kFastest = kPortable;
 #endif

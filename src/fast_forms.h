@@ -29,12 +29,11 @@ struct AzFastForms {
     // spectrum from the two channel spectra, Q31 gains
     // (az_direct_ambient_seperation_proc).
     void (*separation)(AzCntrState *st, const AzTableSet *tables, int32_t scale);
-    // The zoom mix of n samples (az::mix_block): left and right, 16-bit
-    // values in 32-bit words, become the single-precision ambience x
-    // ambient gain + centre x centre gain, truncated toward zero, saturated
-    // to 16 bits and shifted left by 16.
-    void (*mix_block)(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float ambient_gain,
-                      float centre_gain);
+    // The zoom mix of n samples in 16-bit units, in place (az::mix_block):
+    // left and right become the single-precision ambience x ambient gain +
+    // centre x centre gain, truncated toward zero, saturated to 16 bits.
+    void (*mix_block)(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
+                      float ambient_gain);
     // Instruction set of the selected forms: "armv5e", "neon" or "portable".
     const char *isa;
 };

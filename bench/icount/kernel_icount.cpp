@@ -82,7 +82,7 @@ void measured_pass(AudioZoomInstance *inst, const int32_t *left, const int32_t *
     const float centre_gain = getCenterGain(inst->zoom_max, inst->zoom_pos);
     const float ambient_gain = getAmbientGain(inst->zoom_max, inst->zoom_pos);
     begin(prefix, "mix");
-    f.mix_block(l16, r16, c16, kFrames, ambient_gain, centre_gain);
+    f.mix_block(l16, r16, c16, kFrames, centre_gain, ambient_gain);
     az_icount_stop();
     begin(prefix, "limiter");
     tq_limiter_proc(inst, l16, r16, 0);

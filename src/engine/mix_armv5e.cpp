@@ -70,8 +70,8 @@ uint64_t pow2_units(int k) {
 // (GCC emits CLZ for __builtin_clz on ARMv5TE.)
 int magnitude_bits(uint32_t folded) { return folded == 0 ? 0 : 32 - __builtin_clz(folded); }
 
-bool plan_mix(const int32_t *left, const int32_t *right, const int32_t *cntr, int32_t n, float ambient_gain,
-              float centre_gain, MixPlan &plan) {
+bool plan_mix(const int32_t *left, const int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
+              float ambient_gain, MixPlan &plan) {
     uint32_t sides = 0, centre = 0;
     for (int32_t i = 0; i < n; ++i) {
         sides |= static_cast<uint32_t>(left[i] ^ asr32(left[i], 31)) |
@@ -110,9 +110,7 @@ int32_t mix_float(int32_t v, int32_t c, float ambient_gain, float centre_gain) {
     return static_cast<int32_t>(s);
 }
 
-int32_t saturate16(int32_t t) { return t > 32767 ? 32767 : (t < -32768 ? -32768 : t); }
-
-// One output word: cq = (c << kc) Gc, the centre term shared by both sides.
+// One output sample: cq = (c << kc) Gc, the centre term shared by both sides.
 int32_t mix_exact(int32_t v, int64_t cq, int32_t c, const MixPlan &plan, float ambient_gain,
                   float centre_gain) {
     const int64_t x = add64(cq, mul64(shl32(v, plan.ambient.shift), plan.ambient.factor));
@@ -120,16 +118,16 @@ int32_t mix_exact(int32_t v, int64_t cq, int32_t c, const MixPlan &plan, float a
     const uint32_t frac = static_cast<uint32_t>(x);
     const int32_t t = frac - plan.margin < plan.span ? sub32(hi, asr32(hi, 31))
                                                       : mix_float(v, c, ambient_gain, centre_gain);
-    return shl32(saturate16(t), 16);
+    return sat16(t);
 }
 
 }  // namespace
 
-void mix_block_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float ambient_gain,
-                      float centre_gain) {
+void mix_block_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
+                      float ambient_gain) {
     MixPlan plan;
-    if (!plan_mix(left, right, cntr, n, ambient_gain, centre_gain, plan)) {
-        mix_block(left, right, cntr, n, ambient_gain, centre_gain);
+    if (!plan_mix(left, right, cntr, n, centre_gain, ambient_gain, plan)) {
+        mix_block(left, right, cntr, n, centre_gain, ambient_gain);
         return;
     }
     for (int32_t i = 0; i < n; ++i) {

@@ -10,6 +10,7 @@
 #include "separation/separation.h"
 
 #include "separation/separation_frame.h"
+#include "tables/tables.h"
 #include "tovelin_audiozoom.h"
 
 namespace az {
@@ -49,14 +50,38 @@ int32_t separation_band_gain(AzCntrState *st, const AzTableSet *tables, int32_t 
     return band_gain<norm_shift3, norm_shift7, div31>(st, tables, b);
 }
 
+// The band table of the rate (a rate outside the six gets that of 48000 Hz);
+// clears all 38 entries of the four averages.
+void separation_init(int32_t rate, int32_t *band_count, const int32_t **band_edges, AzCntrState *st,
+                     const AzTableSet *tables) {
+    const RateInfo *r = rate_of_hz(rate);
+    if (r == nullptr) r = &rate_of_code(0);
+    *band_count = r->band_count;
+    *band_edges = tables->*(r->band_edges);
+    for (int64_t &a : st->avg_pow_left) a = 0;
+    for (int64_t &a : st->avg_pow_right) a = 0;
+    for (int64_t &a : st->avg_cross_re) a = 0;
+    for (int64_t &a : st->avg_cross_im) a = 0;
+}
+
+// The frame loop of separation_frame.h with the portable shift and
+// division; scale is unused (st->out_scale carries the same value).
+void separate_frame(AzCntrState *st, const AzTableSet *tables, int32_t) {
+    separation_frame<norm_shift3, norm_shift7, div31>(st, tables);
+}
+
 }  // namespace az
 
 extern "C" {
 
-// The frame loop of separation_frame.h with the portable shift and division;
-// scale is unused (st->out_scale carries the same value).
-void az_direct_ambient_seperation_proc(AzCntrState *st, const AzTableSet *tables, int32_t) {
-    az::separation_frame<az::norm_shift3, az::norm_shift7, az::div31>(st, tables);
+void az_direct_ambient_seperation_init(int32_t rate, int32_t *band_count,
+                                       const int32_t **band_edges, AzCntrState *st,
+                                       const AzTableSet *tables) {
+    az::separation_init(rate, band_count, band_edges, st, tables);
+}
+
+void az_direct_ambient_seperation_proc(AzCntrState *st, const AzTableSet *tables, int32_t scale) {
+    az::separate_frame(st, tables, scale);
 }
 
 }  // extern "C"

@@ -15,8 +15,9 @@
 namespace az {
 
 // Gain floor 0.3 in Q31, and the threshold at or below which it replaces g.
-inline constexpr int32_t kGainFloorQ31 = 0x26666666;
+inline constexpr int32_t kGainFloorQ31 = q31(0.3);
 inline constexpr int32_t kGainThresholdQ31 = 0x26666665;
+static_assert(kGainThresholdQ31 == kGainFloorQ31 - 1, "a gain at or below the floor's lower neighbour is floored");
 
 // The gain of band b (Q31, 0x26666666 <= g < 2^31) from st's current
 // spectra, after updating the band's averages. Norm3 and Norm7 must equal
@@ -34,7 +35,7 @@ int32_t band_gain(AzCntrState *st, const AzTableSet *tables, int32_t b) {
     // power is still zero.
     const GainQuotient qt = gain_quotient<Norm3, Norm7>(cur, avg);
     if (qt.den <= 0) return kGainFloorQ31;
-    const int32_t g = az_fsqrt(Div(qt.num, qt.den), tables->sqrt_tab);
+    const int32_t g = fsqrt(Div(qt.num, qt.den), tables->sqrt_tab);
     return g <= kGainThresholdQ31 ? kGainFloorQ31 : g;
 }
 

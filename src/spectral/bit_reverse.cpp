@@ -24,18 +24,3 @@ void az_bit_rev(ComplexQ31 *buf, int32_t n, const int32_t *) {
 }
 
 }  // extern "C"
-
-namespace az {
-
-// The same permutation for n = 512 as the 240 exchanges of az_bit_rev_table
-// (az_bit_rev_arm): a table walk instead of the reversed-carry counter, for
-// the targets where that is faster. Other n: az_bit_rev.
-void bit_reverse_by_table(ComplexQ31 *buf, int32_t n, const int32_t *table) {
-    if (n == 512) {
-        az_bit_rev_arm(buf);
-    } else {
-        az_bit_rev(buf, n, table);
-    }
-}
-
-}  // namespace az

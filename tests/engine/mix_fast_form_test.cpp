@@ -26,8 +26,8 @@ struct Block {
 ::testing::AssertionResult same_mix(const Block &b, float ambient, float centre) {
     std::vector<int32_t> l1 = b.left, r1 = b.right, l2 = b.left, r2 = b.right;
     const auto n = static_cast<int32_t>(b.cntr.size());
-    az::mix_block(l1.data(), r1.data(), b.cntr.data(), n, ambient, centre);
-    az_fast_forms().mix_block(l2.data(), r2.data(), b.cntr.data(), n, ambient, centre);
+    az::mix_block(l1.data(), r1.data(), b.cntr.data(), n, centre, ambient);
+    az_fast_forms().mix_block(l2.data(), r2.data(), b.cntr.data(), n, centre, ambient);
     for (int32_t i = 0; i < n; ++i) {
         if (l1[i] != l2[i] || r1[i] != r2[i]) {
             return ::testing::AssertionFailure()
@@ -60,7 +60,8 @@ Block boundary_block(Rng &rng, int32_t n, float ambient, float centre) {
     Block b = random_block(rng, n);
     for (int32_t i = 0; i < n; ++i) {
         const double k = static_cast<double>(static_cast<int32_t>(rng.below(65536)) - 32768);
-        const double v = std::round((k - static_cast<double>(b.cntr[i]) * centre) / ambient) +
+        const double c = static_cast<double>(b.cntr[i]) * static_cast<double>(centre);
+        const double v = std::round((k - c) / static_cast<double>(ambient)) +
                          static_cast<double>(static_cast<int32_t>(rng.below(3)) - 1);
         b.left[i] = static_cast<int32_t>(std::fmin(32767.0, std::fmax(-32768.0, v)));
     }
