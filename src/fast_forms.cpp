@@ -24,9 +24,11 @@ void mix_block_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_
 #endif
 
 #if defined(AZ_NEON_FAST_FORMS)
-// AArch64 NEON forms (src/*/*_neon.cpp), each equal to its portable kernel.
+// AArch64 forms (src/*/*_neon.cpp, src/*/*_a64.cpp for scalar A64), each
+// equal to its portable kernel.
 void fft_forward_neon(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void fft_inverse_neon(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
+void separation_a64(AzCntrState *st, const AzTableSet *tables, int32_t scale);
 #endif
 
 }  // namespace az
@@ -41,7 +43,7 @@ constexpr AzFastForms kFastest{az::fft_forward_armv5e, az::fft_inverse_armv5e, a
                                az::separation_armv5e, az::mix_block_armv5e, "armv5e"};
 #elif defined(AZ_NEON_FAST_FORMS)
 constexpr AzFastForms kFastest{az::fft_forward_neon, az::fft_inverse_neon, az::bit_reverse_by_table,
-                               az::separate_frame, az::mix_block, "neon"};
+                               az::separation_a64, az::mix_block, "neon"};
 #else
 constexpr AzFastForms kFastest = kPortable;
 #endif

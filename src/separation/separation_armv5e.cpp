@@ -1,34 +1,13 @@
 // separation_armv5e.cpp - the direct/ambient separation on ARMv5TE: the
 // frame loop of separation_frame.h with the normalising shift found by one
-// CLZ instead of a loop of 64-bit shifts, and the 31-step restoring division
-// on 32-bit words at three instructions per quotient bit. Both compute the
-// portable functions exactly (the tests compare them on extreme words).
+// CLZ (clz_norm_shift) and the 31-step restoring division on 32-bit words at
+// three instructions per quotient bit. Both compute the portable functions
+// exactly (the tests compare them on extreme words).
 #include "separation/separation_frame.h"
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
 
 namespace az {
-
-namespace {
-
-// norm_shift(x, step): for x > 0x7FFFFFFE with bit length len >= 31, the
-// multiples of step below len - 31 leave x >> n >= 2^31, and
-// n0 = step ceil((len - 31) / step) leaves x >> n0 <= 0x7FFFFFFF, which is
-// one too many only when x >> n0 is exactly 0x7FFFFFFF.
-template <int Step>
-int clz_norm_shift(int64_t x) {
-    if (x <= kNormLimit) return 0;
-    const auto hi = static_cast<uint32_t>(hi32(x)), lo = static_cast<uint32_t>(x);
-    const int len = hi != 0 ? 64 - __builtin_clz(hi) : 32 - __builtin_clz(lo);  // CLZ
-    int n = (len - 31 + Step - 1) / Step * Step;
-    if (asr64(x, n) > kNormLimit) n += Step;
-    return n;
-}
-
-}  // namespace
-
-int norm_shift3_clz(int64_t x) { return clz_norm_shift<3>(x); }
-int norm_shift7_clz(int64_t x) { return clz_norm_shift<7>(x); }
 
 // restoring_div31(num, den) for den > 0: 0x7FFFFFFF for num >= den, 0 for a
 // negative num; otherwise 0 <= r < den < 2^31, so 2r fits an unsigned word

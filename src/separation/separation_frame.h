@@ -55,12 +55,31 @@ void separation_frame(AzCntrState *st, const AzTableSet *tables) {
     }
 }
 
+// norm_shift(x, step) from one count of leading zeros (CLZ on ARM) instead
+// of a loop of 64-bit shifts: for x > 0x7FFFFFFE with bit length len >= 31,
+// the multiples of step below len - 31 leave x >> n >= 2^31, and
+// n0 = step ceil((len - 31) / step) leaves x >> n0 <= 0x7FFFFFFF, which is
+// one too many only when x >> n0 is exactly 0x7FFFFFFF.
+template <int Step>
+int clz_norm_shift(int64_t x) {
+    if (x <= kNormLimit) return 0;
+    const auto hi = static_cast<uint32_t>(hi32(x)), lo = static_cast<uint32_t>(x);
+    const int len = hi != 0 ? 64 - __builtin_clz(hi) : 32 - __builtin_clz(lo);
+    int n = (len - 31 + Step - 1) / Step * Step;
+    if (asr64(x, n) > kNormLimit) n += Step;
+    return n;
+}
+inline int norm_shift3_clz(int64_t x) { return clz_norm_shift<3>(x); }
+inline int norm_shift7_clz(int64_t x) { return clz_norm_shift<7>(x); }
+
 #if defined(AZ_ARMV5E_FAST_FORMS)
-// The ARMv5TE forms of the two parameters (separation_armv5e.cpp):
-// norm_shift(x, 3), norm_shift(x, 7) and, for den > 0, restoring_div31.
-int norm_shift3_clz(int64_t x);
-int norm_shift7_clz(int64_t x);
+// restoring_div31 for den > 0 at three instructions per quotient bit
+// (separation_armv5e.cpp).
 int32_t div31_armv5e(int32_t num, int32_t den);
+#endif
+#if defined(AZ_NEON_FAST_FORMS)
+// restoring_div31 for den > 0 by one 64-bit UDIV (separation_a64.cpp).
+int32_t div31_a64(int32_t num, int32_t den);
 #endif
 
 }  // namespace az

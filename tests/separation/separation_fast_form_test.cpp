@@ -1,8 +1,8 @@
 // The separation's selected form (az_fast_forms().separation) against the
 // portable az_direct_ambient_seperation_proc, bit for bit over runs of
 // frames (output bins and the four averages), on random spectra of every
-// magnitude (band sums and statistics that wrap included); and on ARMv5TE
-// its CLZ normalising shift and 32-bit division against the portable
+// magnitude (band sums and statistics that wrap included); its CLZ
+// normalising shift and the target's division against the portable
 // functions on extreme words.
 #include <gtest/gtest.h>
 
@@ -53,8 +53,6 @@ TEST(SeparationFastForm, FramesEqualPortable) {
     }
 }
 
-#if defined(AZ_ARMV5E_FAST_FORMS)
-
 TEST(SeparationFastForm, ClzShiftEqualsShiftLoop) {
     std::vector<int64_t> xs = {0, -1, 1, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(),
                                0x7FFFFFFD, 0x7FFFFFFE, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0x100000000};
@@ -80,7 +78,14 @@ TEST(SeparationFastForm, ClzShiftEqualsShiftLoop) {
     }
 }
 
+#if defined(AZ_ARMV5E_FAST_FORMS) || defined(AZ_NEON_FAST_FORMS)
+
 TEST(SeparationFastForm, DivisionEqualsRestoringLoop) {
+#if defined(AZ_ARMV5E_FAST_FORMS)
+    const auto div31 = az::div31_armv5e;
+#else
+    const auto div31 = az::div31_a64;
+#endif
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
     const int32_t edges[] = {1, 2, 3, 0x3FFFFFFF, 0x40000000, kMax - 1, kMax};
     std::vector<std::pair<int32_t, int32_t>> cases;
@@ -96,9 +101,9 @@ TEST(SeparationFastForm, DivisionEqualsRestoringLoop) {
         cases.emplace_back(static_cast<int32_t>(rng.below(static_cast<uint32_t>(den) + 2u)), den);
         cases.emplace_back(static_cast<int32_t>(rng.next() >> 1), den);
     }
-    for (const auto &[num, den] : cases) ASSERT_EQ(az::restoring_div31(num, den), az::div31_armv5e(num, den)) << num << " / " << den;
+    for (const auto &[num, den] : cases) ASSERT_EQ(az::restoring_div31(num, den), div31(num, den)) << num << " / " << den;
 }
 
-#endif  // AZ_ARMV5E_FAST_FORMS
+#endif  // AZ_ARMV5E_FAST_FORMS || AZ_NEON_FAST_FORMS
 
 }  // namespace

@@ -2,10 +2,12 @@
 // kernels: two instances run the same calls (varying lengths, zoom
 // positions, rates and signals from silence to full-scale overload), one
 // with each selection, each with its own copy of the process-wide filter
-// memories. After every call the output, the whole instance record, its
-// channel buffers and iir32str must be identical.
+// memories. After every call the output, the whole instance record, the
+// words of its channel buffers the call wrote and iir32str must be
+// identical.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -94,9 +96,11 @@ TEST(FastFormsChain, OutputAndRecordEqualPortable) {
         const AudioZoomInstance a = record_of(*portable.inst), b = record_of(*fast.inst);
         ASSERT_EQ(0, std::memcmp(&a, &b, sizeof a)) << "call " << call;
         ASSERT_EQ(0, std::memcmp(portable.filters, fast.filters, sizeof portable.filters)) << "call " << call;
+        // The words of the channel buffers this call wrote (the rest is
+        // what the allocator left).
+        const auto words = static_cast<std::size_t>(std::min(frames, 2048)) * sizeof(int32_t);
         for (auto ch : {&AzChannelBuffers::left, &AzChannelBuffers::right, &AzChannelBuffers::cntr}) {
-            ASSERT_EQ(0, std::memcmp(portable.inst->buffers->*ch, fast.inst->buffers->*ch, 2048 * sizeof(int32_t)))
-                << "call " << call;
+            ASSERT_EQ(0, std::memcmp(portable.inst->buffers->*ch, fast.inst->buffers->*ch, words)) << "call " << call;
         }
     }
 }
