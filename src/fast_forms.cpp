@@ -18,6 +18,7 @@ void bit_reverse_by_table(ComplexQ31 *buf, int32_t n, const int32_t *table);
 // ARMv5TE forms (src/*/*_armv5e.*), each equal to its portable kernel.
 void fft_forward_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void fft_inverse_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
+void cpx_conj_armv5e(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
 void separation_armv5e(AzCntrState *st, const AzTableSet *tables, int32_t scale);
 void mix_block_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
                       float ambient_gain);
@@ -28,6 +29,7 @@ void mix_block_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_
 // equal to its portable kernel.
 void fft_forward_neon(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void fft_inverse_neon(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
+void cpx_conj_neon(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
 void separation_a64(AzCntrState *st, const AzTableSet *tables, int32_t scale);
 #endif
 
@@ -35,15 +37,30 @@ void separation_a64(AzCntrState *st, const AzTableSet *tables, int32_t scale);
 
 namespace {
 
-constexpr AzFastForms kPortable{az_fft_radix2_dit_sp, az_ifft_radix2_dif_sp, az_bit_rev,
-                                az::separate_frame, az::mix_block, "portable"};
+constexpr AzFastForms kPortable{.fft_forward = az_fft_radix2_dit_sp,
+                                .fft_inverse = az_ifft_radix2_dif_sp,
+                                .bit_reverse = az_bit_rev,
+                                .cpx_conj = az_get_cpx_conj,
+                                .separation = az::separate_frame,
+                                .mix_block = az::mix_block,
+                                .isa = "portable"};
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
-constexpr AzFastForms kFastest{az::fft_forward_armv5e, az::fft_inverse_armv5e, az::bit_reverse_by_table,
-                               az::separation_armv5e, az::mix_block_armv5e, "armv5e"};
+constexpr AzFastForms kFastest{.fft_forward = az::fft_forward_armv5e,
+                               .fft_inverse = az::fft_inverse_armv5e,
+                               .bit_reverse = az::bit_reverse_by_table,
+                               .cpx_conj = az::cpx_conj_armv5e,
+                               .separation = az::separation_armv5e,
+                               .mix_block = az::mix_block_armv5e,
+                               .isa = "armv5e"};
 #elif defined(AZ_NEON_FAST_FORMS)
-constexpr AzFastForms kFastest{az::fft_forward_neon, az::fft_inverse_neon, az::bit_reverse_by_table,
-                               az::separation_a64, az::mix_block, "neon"};
+constexpr AzFastForms kFastest{.fft_forward = az::fft_forward_neon,
+                               .fft_inverse = az::fft_inverse_neon,
+                               .bit_reverse = az::bit_reverse_by_table,
+                               .cpx_conj = az::cpx_conj_neon,
+                               .separation = az::separation_a64,
+                               .mix_block = az::mix_block,  // hardware float: the portable mix
+                               .isa = "neon"};
 #else
 constexpr AzFastForms kFastest = kPortable;
 #endif

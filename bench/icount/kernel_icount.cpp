@@ -55,7 +55,7 @@ void measured_pass(AudioZoomInstance *inst, const int32_t *left, const int32_t *
     f.separation(st, tab, inst->cntr_scale);
     az_icount_stop();
     begin(prefix, "conj_completion");
-    az_get_cpx_conj(st->cpxbuf_cntr, st->cpxbuf_left, st->cpxbuf_right);
+    f.cpx_conj(st->cpxbuf_cntr, st->cpxbuf_left, st->cpxbuf_right);
     az_icount_stop();
     begin(prefix, "bit_reverse");
     f.bit_reverse(st->cpxbuf_cntr, 512, tab->bitrev_tab);

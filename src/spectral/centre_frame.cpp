@@ -33,7 +33,7 @@ void centre_synthesis(AzCntrState &st, const AzTableSet &tab, const int32_t *lef
     // Only bins 0..256 of the centre spectrum come from the separation; the
     // conjugate completion rebuilds 257..511, so the inverse frame is real.
     const AzFastForms &f = az_fast_forms();
-    az_get_cpx_conj(st.cpxbuf_cntr, st.cpxbuf_left, st.cpxbuf_right);
+    f.cpx_conj(st.cpxbuf_cntr, st.cpxbuf_left, st.cpxbuf_right);
     f.bit_reverse(st.cpxbuf_cntr, 512, tab.bitrev_tab);
     f.fft_inverse(st.cpxbuf_cntr, 512, tab.twiddle_tab);
     az_overlabadd(out, nullptr, st.overlab_hist, nullptr, st.cpxbuf_cntr, tab.sin_tab);

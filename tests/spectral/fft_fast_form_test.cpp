@@ -1,5 +1,5 @@
-// The selected forms of the transforms and the bit reversal
-// (az_fast_forms(): ARMv5TE assembly, NEON, table walk) against the
+// The selected forms of the transforms, the bit reversal and the spectrum
+// completion (az_fast_forms(): ARMv5TE assembly, NEON, table walk) against the
 // portable kernels, bit for bit, on random words of every size (values that
 // wrap included), extreme words and impulses; other lengths and tables too,
 // which the fast forms hand to the portable kernels.
@@ -86,6 +86,19 @@ TEST(FftFastForm, BitReversalEqualsPortable) {
             az_bit_rev(want.data(), n, az_bit_rev_table);
             az_fast_forms().bit_reverse(got.data(), n, az_bit_rev_table);
             ASSERT_EQ(0, std::memcmp(want.data(), got.data(), want.size() * sizeof(ComplexQ31))) << "n " << n;
+        }
+    }
+}
+
+TEST(FftFastForm, SpectrumCompletionEqualsPortable) {
+    const std::vector<Frame> frames = test_frames(512, 8);
+    for (std::size_t i = 0; i + 2 < frames.size(); ++i) {
+        Frame want[3] = {frames[i], frames[i + 1], frames[i + 2]};
+        Frame got[3] = {frames[i], frames[i + 1], frames[i + 2]};
+        az_get_cpx_conj(want[0].data(), want[1].data(), want[2].data());
+        az_fast_forms().cpx_conj(got[0].data(), got[1].data(), got[2].data());
+        for (int s = 0; s < 3; ++s) {
+            ASSERT_EQ(0, std::memcmp(want[s].data(), got[s].data(), 512 * sizeof(ComplexQ31))) << i << " " << s;
         }
     }
 }
