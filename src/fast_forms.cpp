@@ -19,6 +19,8 @@ void bit_reverse_by_table(ComplexQ31 *buf, int32_t n, const int32_t *table);
 void fft_forward_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void fft_inverse_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void cpx_conj_armv5e(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
+void split_armv5e(ComplexQ31 *Z, ComplexQ31 *Y);
+void bit_reverse_armv5e(ComplexQ31 *buf, int32_t n, const int32_t *table);
 void separation_armv5e(AzCntrState *st, const AzTableSet *tables, int32_t scale);
 void mix_block_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
                       float ambient_gain);
@@ -40,6 +42,7 @@ namespace {
 constexpr AzFastForms kPortable{.fft_forward = az_fft_radix2_dit_sp,
                                 .fft_inverse = az_ifft_radix2_dif_sp,
                                 .bit_reverse = az_bit_rev,
+                                .split = az_doubleDFT,
                                 .cpx_conj = az_get_cpx_conj,
                                 .separation = az::separate_frame,
                                 .mix_block = az::mix_block,
@@ -48,7 +51,8 @@ constexpr AzFastForms kPortable{.fft_forward = az_fft_radix2_dit_sp,
 #if defined(AZ_ARMV5E_FAST_FORMS)
 constexpr AzFastForms kFastest{.fft_forward = az::fft_forward_armv5e,
                                .fft_inverse = az::fft_inverse_armv5e,
-                               .bit_reverse = az::bit_reverse_by_table,
+                               .bit_reverse = az::bit_reverse_armv5e,
+                               .split = az::split_armv5e,
                                .cpx_conj = az::cpx_conj_armv5e,
                                .separation = az::separation_armv5e,
                                .mix_block = az::mix_block_armv5e,
@@ -57,6 +61,7 @@ constexpr AzFastForms kFastest{.fft_forward = az::fft_forward_armv5e,
 constexpr AzFastForms kFastest{.fft_forward = az::fft_forward_neon,
                                .fft_inverse = az::fft_inverse_neon,
                                .bit_reverse = az::bit_reverse_by_table,
+                               .split = az_doubleDFT,
                                .cpx_conj = az::cpx_conj_neon,
                                .separation = az::separation_a64,
                                .mix_block = az::mix_block,  // hardware float: the portable mix

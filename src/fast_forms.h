@@ -25,6 +25,9 @@ struct AzFastForms {
     void (*fft_inverse)(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
     // Bit-reversal permutation of n elements (az_bit_rev; table not read).
     void (*bit_reverse)(ComplexQ31 *buf, int32_t n, const int32_t *table);
+    // Split of the transform of left + j right (natural order, in Z) into
+    // the complete left (Z) and right (Y) spectra (az_doubleDFT).
+    void (*split)(ComplexQ31 *Z, ComplexQ31 *Y);
     // Completion of the three spectra: bins 0..256 >> 3, bins 257..511 the
     // conjugates of bins 255..1 (az_get_cpx_conj).
     void (*cpx_conj)(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);

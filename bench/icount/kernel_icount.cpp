@@ -48,7 +48,7 @@ void measured_pass(AudioZoomInstance *inst, const int32_t *left, const int32_t *
     f.bit_reverse(frame, 512, tab->bitrev_tab);
     az_icount_stop();
     begin(prefix, "split");
-    az_doubleDFT(st->cpxbuf_left, st->cpxbuf_right);
+    f.split(st->cpxbuf_left, st->cpxbuf_right);
     az_icount_stop();
     st->out_scale = inst->cntr_scale;
     begin(prefix, "separation");

@@ -25,7 +25,7 @@ void centre_analysis(AzCntrState &st, const AzTableSet &tab, const int32_t *left
     az_fill_cpxbuf(left, right, frame + 256, tab.sin_tab + 256);
     f.fft_forward(frame, 512, tab.twiddle_tab);
     f.bit_reverse(frame, 512, tab.bitrev_tab);
-    az_doubleDFT(st.cpxbuf_left, st.cpxbuf_right);
+    f.split(st.cpxbuf_left, st.cpxbuf_right);
 }
 
 void centre_synthesis(AzCntrState &st, const AzTableSet &tab, const int32_t *left, const int32_t *right,

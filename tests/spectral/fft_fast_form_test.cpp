@@ -1,5 +1,5 @@
-// The selected forms of the transforms, the bit reversal and the spectrum
-// completion (az_fast_forms(): ARMv5TE assembly, NEON, table walk) against the
+// The selected forms of the transforms, the bit reversal, the split and the
+// spectrum completion (az_fast_forms(): ARMv5TE assembly, NEON, table walk) against the
 // portable kernels, bit for bit, on random words of every size (values that
 // wrap included), extreme words and impulses; other lengths and tables too,
 // which the fast forms hand to the portable kernels.
@@ -87,6 +87,16 @@ TEST(FftFastForm, BitReversalEqualsPortable) {
             az_fast_forms().bit_reverse(got.data(), n, az_bit_rev_table);
             ASSERT_EQ(0, std::memcmp(want.data(), got.data(), want.size() * sizeof(ComplexQ31))) << "n " << n;
         }
+    }
+}
+
+TEST(FftFastForm, SplitEqualsPortable) {
+    for (const Frame &in : test_frames(512, 9)) {
+        Frame want = in, got = in, want_y(512, ComplexQ31{7, 7}), got_y(512, ComplexQ31{7, 7});
+        az_doubleDFT(want.data(), want_y.data());
+        az_fast_forms().split(got.data(), got_y.data());
+        ASSERT_EQ(0, std::memcmp(want.data(), got.data(), 512 * sizeof(ComplexQ31)));
+        ASSERT_EQ(0, std::memcmp(want_y.data(), got_y.data(), 512 * sizeof(ComplexQ31)));
     }
 }
 
