@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "conditioning/conditioning.h"
 #include "engine/engine.h"
 #include "separation/separation.h"
 #include "tovelin_audiozoom.h"
@@ -21,6 +22,7 @@ void fft_inverse_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void cpx_conj_armv5e(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
 void split_armv5e(ComplexQ31 *Z, ComplexQ31 *Y);
 void bit_reverse_armv5e(ComplexQ31 *buf, int32_t n, const int32_t *table);
+void highpass3_armv5e(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
 void separation_armv5e(AzCntrState *st, const AzTableSet *tables, int32_t scale);
 void mix_block_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
                       float ambient_gain);
@@ -45,6 +47,7 @@ constexpr AzFastForms kPortable{.fft_forward = az_fft_radix2_dit_sp,
                                 .split = az_doubleDFT,
                                 .cpx_conj = az_get_cpx_conj,
                                 .separation = az::separate_frame,
+                                .highpass3 = az::highpass3_portable,
                                 .mix_block = az::mix_block,
                                 .isa = "portable"};
 
@@ -55,6 +58,7 @@ constexpr AzFastForms kFastest{.fft_forward = az::fft_forward_armv5e,
                                .split = az::split_armv5e,
                                .cpx_conj = az::cpx_conj_armv5e,
                                .separation = az::separation_armv5e,
+                               .highpass3 = az::highpass3_armv5e,
                                .mix_block = az::mix_block_armv5e,
                                .isa = "armv5e"};
 #elif defined(AZ_NEON_FAST_FORMS)
@@ -64,6 +68,7 @@ constexpr AzFastForms kFastest{.fft_forward = az::fft_forward_neon,
                                .split = az_doubleDFT,
                                .cpx_conj = az::cpx_conj_neon,
                                .separation = az::separation_a64,
+                               .highpass3 = az::highpass3_portable,
                                .mix_block = az::mix_block,  // hardware float: the portable mix
                                .isa = "neon"};
 #else

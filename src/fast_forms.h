@@ -35,6 +35,11 @@ struct AzFastForms {
     // spectrum from the two channel spectra, Q31 gains
     // (az_direct_ambient_seperation_proc).
     void (*separation)(AzCntrState *st, const AzTableSet *tables, int32_t scale);
+    // The 100 Hz high-pass of the three channels, n samples each: 16-bit
+    // values in 32-bit words, Q30 coefficients; the same as
+    // Tavo_BQ_narrow_sh2sh on ch[0] with st[0], ch[1] with st[1] and ch[2]
+    // with st[2] (the three sections are independent).
+    void (*highpass3)(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
     // The zoom mix of n samples in 16-bit units, in place (az::mix_block):
     // left and right become the single-precision ambience x ambient gain +
     // centre x centre gain, truncated toward zero, saturated to 16 bits.

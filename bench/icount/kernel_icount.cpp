@@ -74,11 +74,11 @@ void measured_pass(AudioZoomInstance *inst, const int32_t *left, const int32_t *
         r16[i] = az::sub32(right[i], centre[i]) >> 16;
         c16[i] = centre[i] >> 16;
     }
-    begin(prefix, "biquad");
-    Tavo_BQ_narrow_sh2sh(l16, kFrames, inst->hpf_coef, &iir32str[0]);
+    int32_t *const channels[3] = {l16, r16, c16};
+    AzBiquadState *const filters[3] = {&iir32str[0], &iir32str[7], &iir32str[14]};
+    begin(prefix, "highpass3");
+    f.highpass3(channels, kFrames, inst->hpf_coef, filters);
     az_icount_stop();
-    Tavo_BQ_narrow_sh2sh(r16, kFrames, inst->hpf_coef, &iir32str[7]);
-    Tavo_BQ_narrow_sh2sh(c16, kFrames, inst->hpf_coef, &iir32str[14]);
     const float centre_gain = getCenterGain(inst->zoom_max, inst->zoom_pos);
     const float ambient_gain = getAmbientGain(inst->zoom_max, inst->zoom_pos);
     begin(prefix, "mix");

@@ -39,6 +39,9 @@ inline void shift_left_pair(int32_t *left, int32_t *right, int32_t len, int shif
 // words, filtered in place with Q30 coefficients; output saturated to 16 bits.
 void biquad_sh2sh(int32_t *samples, int32_t n, const AzBiquadCoef &coef, AzBiquadState &state);
 
+// biquad_sh2sh on ch[0] with st[0], ch[1] with st[1] and ch[2] with st[2].
+void highpass3_portable(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
+
 // The limiter of tq_limiter_proc on n (even, <= 256) samples of left and
 // right, pair 0 or 1, window the Q15 limiter window. Samples at x * 8192;
 // the output is the previous call's input, |out| <= 0x0FFFFFFF.

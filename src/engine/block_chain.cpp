@@ -53,7 +53,7 @@ void block_chain(AudioZoomInstance *inst, int32_t *left, int32_t *right, int32_t
     constexpr int32_t N = kBlock;
     AzCntrState &st = inst->cntr;
     const AzTableSet &tab = inst->tables;
-    const AzFastForms &fast = az_fast_forms();  // transforms, separation, mix
+    const AzFastForms &fast = az_fast_forms();  // transforms, separation, high-pass, mix
 
     if (inst->zoom_active != 0) {
         shift_right_pair(left, right, N, 3);                                  // 1
@@ -68,9 +68,9 @@ void block_chain(AudioZoomInstance *inst, int32_t *left, int32_t *right, int32_t
 
     shift_right_pair(left, right, N, 16);                                     // 7
     shift_right(cntr, N, 16);
-    biquad_sh2sh(left, N, *inst->hpf_coef, iir32str[0]);                      // 8
-    biquad_sh2sh(right, N, *inst->hpf_coef, iir32str[7]);
-    biquad_sh2sh(cntr, N, *inst->hpf_coef, iir32str[14]);
+    int32_t *const channels[3] = {left, right, cntr};                        // 8
+    AzBiquadState *const filters[3] = {&iir32str[0], &iir32str[7], &iir32str[14]};
+    fast.highpass3(channels, N, inst->hpf_coef, filters);
     fast.mix_block(left, right, cntr, N, centre_gain, ambient_gain);          // 9
     shift_left_pair(left, right, N, 16);                                      // 10
     limit_block(st, tab.hann_tab, left, right, N, 0);                         // 11
