@@ -118,6 +118,35 @@ FUNC az_fft_fwd_unit1_armv5e
         pop     {r4-r11, pc}
         .size   az_fft_fwd_unit1_armv5e, . - az_fft_fwd_unit1_armv5e
 
+
+@ Consecutive groups of a small span h (2 or 4) in one call, the h
+@ butterflies of a group unrolled, each group with its own twiddle:
+@ void az_fft_<dir>_groups<h>_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups)
+@ a = first group, w3 = its twiddle (the next ones follow). The end of the
+@ run is kept on the stack; r2 walks the twiddles.
+        .macro  GROUPS_FUNC name, kind, h, log2bytes
+FUNC \name
+        push    {r4-r11, lr}
+        add     r3, r0, r2, lsl #\log2bytes
+        mov     r2, r1
+        push    {r3}
+1:      add     r1, r0, #(8 * \h)
+        ldmia   r2!, {r3, r4, r5}
+        .rept   \h
+        \kind   general
+        .endr
+        mov     r0, r1
+        ldr     r10, [sp]
+        cmp     r0, r10
+        bne     1b
+        pop     {r3}
+        pop     {r4-r11, pc}
+        .size   \name, . - \name
+        .endm
+
+        GROUPS_FUNC az_fft_fwd_groups2_armv5e, FWD_BUTTERFLY, 2, 5
+        GROUPS_FUNC az_fft_fwd_groups4_armv5e, FWD_BUTTERFLY, 4, 6
+
 @ void az_fft_fwd_span1_armv5e(ComplexQ31 *buf, const int32_t *w3, int32_t groups)
 @ Group g: buf[2g], buf[2g + 1] with twiddle w3[3g .. 3g + 2].
 FUNC az_fft_fwd_span1_armv5e
@@ -206,6 +235,9 @@ FUNC az_fft_inv_unit1_armv5e
         bne     1b
         pop     {r4-r11, pc}
         .size   az_fft_inv_unit1_armv5e, . - az_fft_inv_unit1_armv5e
+
+        GROUPS_FUNC az_fft_inv_groups2_armv5e, INV_BUTTERFLY, 2, 5
+        GROUPS_FUNC az_fft_inv_groups4_armv5e, INV_BUTTERFLY, 4, 6
 
 @ void az_fft_inv_span1_armv5e(ComplexQ31 *buf, const int32_t *w3, int32_t groups)
 FUNC az_fft_inv_span1_armv5e

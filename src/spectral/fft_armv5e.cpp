@@ -3,8 +3,8 @@
 // kernels' data flow (each butterfly touches only its own pair, so the
 // result is that of az_fft_radix2_dit_sp / az_ifft_radix2_dif_sp bit for
 // bit). Group 0 and 1 of every stage use the unit twiddles (32767, 0) and
-// (0, 32767) with one product per term; the span-1 stage has a loop of its
-// own. Any other length or twiddle table goes to the portable kernels.
+// (0, 32767) with one product per term; the other groups of spans 4 and 2
+// run in one call each, and the span-1 stage has a loop of its own. Any other length or twiddle table goes to the portable kernels.
 #include "tovelin_audiozoom.h"
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
@@ -13,10 +13,14 @@ extern "C" {
 void az_fft_fwd_run_armv5e(ComplexQ31 *a, int32_t h, const int32_t *w3);
 void az_fft_fwd_unit0_armv5e(ComplexQ31 *a, int32_t h);
 void az_fft_fwd_unit1_armv5e(ComplexQ31 *a, int32_t h);
+void az_fft_fwd_groups2_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
+void az_fft_fwd_groups4_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
 void az_fft_fwd_span1_armv5e(ComplexQ31 *buf, const int32_t *w3, int32_t groups);
 void az_fft_inv_run_armv5e(ComplexQ31 *a, int32_t h, const int32_t *w3);
 void az_fft_inv_unit0_armv5e(ComplexQ31 *a, int32_t h);
 void az_fft_inv_unit1_armv5e(ComplexQ31 *a, int32_t h);
+void az_fft_inv_groups2_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
+void az_fft_inv_groups4_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
 void az_fft_inv_span1_armv5e(ComplexQ31 *buf, const int32_t *w3, int32_t groups);
 }
 
@@ -55,7 +59,13 @@ void fft_forward_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
     for (int32_t h = 256, groups = 1; h >= 2; h /= 2, groups *= 2) {
         az_fft_fwd_unit0_armv5e(buf, h);
         if (groups > 1) az_fft_fwd_unit1_armv5e(buf + 2 * h, h);
-        for (int32_t g = 2; g < groups; ++g) az_fft_fwd_run_armv5e(buf + 2 * h * g, h, g_tw3.w[g]);
+        if (h == 4) {
+            az_fft_fwd_groups4_armv5e(buf + 16, g_tw3.w[2], groups - 2);
+        } else if (h == 2) {
+            az_fft_fwd_groups2_armv5e(buf + 8, g_tw3.w[2], groups - 2);
+        } else {
+            for (int32_t g = 2; g < groups; ++g) az_fft_fwd_run_armv5e(buf + 2 * h * g, h, g_tw3.w[g]);
+        }
     }
     az_fft_fwd_span1_armv5e(buf, g_tw3.w[0], 256);
 }
@@ -69,7 +79,13 @@ void fft_inverse_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
     for (int32_t h = 2, groups = 128; groups >= 1; h *= 2, groups /= 2) {
         az_fft_inv_unit0_armv5e(buf, h);
         if (groups > 1) az_fft_inv_unit1_armv5e(buf + 2 * h, h);
-        for (int32_t g = 2; g < groups; ++g) az_fft_inv_run_armv5e(buf + 2 * h * g, h, g_tw3.w[g]);
+        if (h == 4) {
+            az_fft_inv_groups4_armv5e(buf + 16, g_tw3.w[2], groups - 2);
+        } else if (h == 2) {
+            az_fft_inv_groups2_armv5e(buf + 8, g_tw3.w[2], groups - 2);
+        } else {
+            for (int32_t g = 2; g < groups; ++g) az_fft_inv_run_armv5e(buf + 2 * h * g, h, g_tw3.w[g]);
+        }
     }
 }
 
