@@ -13,7 +13,7 @@
 // for X < 0. Otherwise (a few samples in a thousand) the sample is mixed by
 // the single-precision steps themselves. The block's inputs are checked
 // once: 16-bit values and finite gains below 256; any other block is mixed
-// entirely by the portable kernel.
+// entirely by the portable kernel. The per-sample loop is mix_armv5e.S.
 #include <cstring>
 
 #include "engine/engine.h"
@@ -36,7 +36,6 @@ struct GainFactor {
 struct MixPlan {
     GainFactor ambient, centre;
     uint32_t margin;  // E 2^32, rounded up, plus the factors' truncation
-    uint32_t span;    // 2^32 - 2 margin: fraction - margin < span is safe
 };
 
 // Decomposes a finite g with |g| < 256. Normal g = m 2^(e - 150) with a
@@ -97,31 +96,37 @@ bool plan_mix(const int32_t *left, const int32_t *right, const int32_t *cntr, in
                             (uint64_t{1} << bits_v) + (uint64_t{1} << bits_c) + 1;
     if (margin >= (uint64_t{1} << 30)) return false;  // the bound decides too little
     plan.margin = static_cast<uint32_t>(margin);
-    plan.span = 0u - 2u * plan.margin;
     return true;
 }
 
-// The single-precision steps of mix_sample; |s| < 2^24 here, so the
-// conversion needs none of the portable range checks.
-int32_t mix_float(int32_t v, int32_t c, float ambient_gain, float centre_gain) {
-    const float p = static_cast<float>(v) * ambient_gain;
-    const float q = static_cast<float>(c) * centre_gain;
-    const float s = p + q;
-    return static_cast<int32_t>(s);
-}
-
-// One output sample: cq = (c << kc) Gc, the centre term shared by both sides.
-int32_t mix_exact(int32_t v, int64_t cq, int32_t c, const MixPlan &plan, float ambient_gain,
-                  float centre_gain) {
-    const int64_t x = add64(cq, mul64(shl32(v, plan.ambient.shift), plan.ambient.factor));
-    const int32_t hi = hi32(x);
-    const uint32_t frac = static_cast<uint32_t>(x);
-    const int32_t t = frac - plan.margin < plan.span ? sub32(hi, asr32(hi, 31))
-                                                      : mix_float(v, c, ambient_gain, centre_gain);
-    return sat16(t);
-}
-
 }  // namespace
+
+}  // namespace az
+
+// The constants of the assembly loop (mix_armv5e.S), in its load order.
+struct AzMixConsts {
+    int32_t shift_ambient, factor_ambient, shift_centre, factor_centre;
+    uint32_t margin;
+    float centre_gain, ambient_gain;
+};
+
+extern "C" {
+
+void az_mix_run_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, const AzMixConsts *k);
+
+// The float steps of mix_sample for the samples the bound leaves open;
+// |s| < 2^24 here, so the conversion needs none of the portable range
+// checks.
+__attribute__((visibility("hidden"))) int32_t az_mix_float_armv5e(int32_t v, int32_t c, const AzMixConsts *k) {
+    const float p = static_cast<float>(v) * k->ambient_gain;
+    const float q = static_cast<float>(c) * k->centre_gain;
+    const float s = p + q;
+    return az::sat16(static_cast<int32_t>(s));
+}
+
+}  // extern "C"
+
+namespace az {
 
 void mix_block_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
                       float ambient_gain) {
@@ -130,12 +135,10 @@ void mix_block_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_
         mix_block(left, right, cntr, n, centre_gain, ambient_gain);
         return;
     }
-    for (int32_t i = 0; i < n; ++i) {
-        const int32_t c = cntr[i];
-        const int64_t cq = mul64(shl32(c, plan.centre.shift), plan.centre.factor);
-        left[i] = mix_exact(left[i], cq, c, plan, ambient_gain, centre_gain);
-        right[i] = mix_exact(right[i], cq, c, plan, ambient_gain, centre_gain);
-    }
+    if (n < 1) return;
+    const AzMixConsts k{plan.ambient.shift, plan.ambient.factor, plan.centre.shift, plan.centre.factor,
+                        plan.margin,        centre_gain,         ambient_gain};
+    az_mix_run_armv5e(left, right, cntr, n, &k);
 }
 
 }  // namespace az
