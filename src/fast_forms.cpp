@@ -49,6 +49,7 @@ constexpr AzFastForms kPortable{.fft_forward = az_fft_radix2_dit_sp,
                                 .separation = az::separate_frame,
                                 .highpass3 = az::highpass3_portable,
                                 .mix_block = az::mix_block,
+                                .limiter = az::limit_block,
                                 .isa = "portable"};
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
@@ -60,6 +61,7 @@ constexpr AzFastForms kFastest{.fft_forward = az::fft_forward_armv5e,
                                .separation = az::separation_armv5e,
                                .highpass3 = az::highpass3_armv5e,
                                .mix_block = az::mix_block_armv5e,
+                               .limiter = az::limit_block_fused,
                                .isa = "armv5e"};
 #elif defined(AZ_NEON_FAST_FORMS)
 constexpr AzFastForms kFastest{.fft_forward = az::fft_forward_neon,
@@ -70,6 +72,7 @@ constexpr AzFastForms kFastest{.fft_forward = az::fft_forward_neon,
                                .separation = az::separation_a64,
                                .highpass3 = az::highpass3_portable,
                                .mix_block = az::mix_block,  // hardware float: the portable mix
+                               .limiter = az::limit_block_fused,
                                .isa = "neon"};
 #else
 constexpr AzFastForms kFastest = kPortable;

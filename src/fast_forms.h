@@ -45,6 +45,10 @@ struct AzFastForms {
     // centre x centre gain, truncated toward zero, saturated to 16 bits.
     void (*mix_block)(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
                       float ambient_gain);
+    // The look-ahead limiter of one block, n (even, <= 256) samples of left
+    // and right at x * 8192, pair 0 or 1, Q15 window (az::limit_block).
+    void (*limiter)(AzCntrState &st, const int16_t *window, int32_t *left, int32_t *right, int32_t n,
+                    int32_t pair);
     // Instruction set of the selected forms: "armv5e", "neon" or "portable".
     const char *isa;
 };

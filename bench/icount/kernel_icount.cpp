@@ -84,8 +84,12 @@ void measured_pass(AudioZoomInstance *inst, const int32_t *left, const int32_t *
     begin(prefix, "mix");
     f.mix_block(l16, r16, c16, kFrames, centre_gain, ambient_gain);
     az_icount_stop();
+    for (int i = 0; i < kFrames; ++i) {
+        l16[i] = az::shl32(l16[i], 16);
+        r16[i] = az::shl32(r16[i], 16);
+    }
     begin(prefix, "limiter");
-    tq_limiter_proc(inst, l16, r16, 0);
+    f.limiter(inst->cntr, inst->tables.hann_tab, l16, r16, kFrames, 0);
     az_icount_stop();
 }
 

@@ -48,6 +48,22 @@ void highpass3_portable(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coe
 void limit_block(AzCntrState &st, const int16_t *window, int32_t *left, int32_t *right, int32_t n,
                  int32_t pair);
 
+// limit_block in two passes per channel without staging copies
+// (limiter_fused.cpp), identical bit for bit; the ARM builds' fast form.
+void limit_block_fused(AzCntrState &st, const int16_t *window, int32_t *left, int32_t *right, int32_t n,
+                       int32_t pair);
+
+// The largest magnitude among yl[0..n-1] and yr[0..n-1], starting from 0; a
+// sample of -2^31 counts as 2^31 - 1, the largest a signed peak entry holds.
+int32_t frame_peak(const int32_t *yl, const int32_t *yr, int32_t n);
+
+// The frame-gain step of the limiter for a frame with this peak on pair p:
+// the peak enters the pair's ring, and the gain of the largest of the last
+// lim_hold_frames peaks is returned in Q15 (0..32767), or -1 when that
+// held peak is at or below the ceiling 0x0FFFFFFF (the frame stays
+// unscaled).
+int32_t held_gain_q15(AzCntrState *st, int32_t p, int32_t peak);
+
 // The limiter reset of az_limiter_init for a rate in Hz.
 void limiter_init(AzCntrState &st, int32_t rate_hz);
 

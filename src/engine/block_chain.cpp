@@ -53,7 +53,7 @@ void block_chain(AudioZoomInstance *inst, int32_t *left, int32_t *right, int32_t
     constexpr int32_t N = kBlock;
     AzCntrState &st = inst->cntr;
     const AzTableSet &tab = inst->tables;
-    const AzFastForms &fast = az_fast_forms();  // transforms, separation, high-pass, mix
+    const AzFastForms &fast = az_fast_forms();  // the hot kernels' selected forms
 
     if (inst->zoom_active != 0) {
         shift_right_pair(left, right, N, 3);                                  // 1
@@ -73,7 +73,7 @@ void block_chain(AudioZoomInstance *inst, int32_t *left, int32_t *right, int32_t
     fast.highpass3(channels, N, inst->hpf_coef, filters);
     fast.mix_block(left, right, cntr, N, centre_gain, ambient_gain);          // 9
     shift_left_pair(left, right, N, 16);                                      // 10
-    limit_block(st, tab.hann_tab, left, right, N, 0);                         // 11
+    fast.limiter(st, tab.hann_tab, left, right, N, 0);                        // 11
     shift_left_pair(left, right, N, 3);                                       // 12
     shift_left(cntr, N, 3);
     shift_right_pair(left, right, N, 16);                                     // 13
