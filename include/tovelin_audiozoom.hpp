@@ -95,6 +95,14 @@ inline constexpr float zoom_max_highest = 1000.0f;
  *  every position at or below 1.0. */
 inline constexpr float lowest_processed_zoom = 1.00000012f;
 
+/** The position a constant-latency stream hands to the library for a host
+ *  position: lowest_processed_zoom for positions at or below 1.0, the
+ *  position itself otherwise. Front ends that report the gains a stream
+ *  applies evaluate the law at this position. */
+constexpr float constant_latency_zoom(float zoom) noexcept {
+    return audiozoom_passes_through(zoom) ? lowest_processed_zoom : zoom;
+}
+
 /** True for a zoom_max inside [zoom_max_lowest, zoom_max_highest] (false for
  *  NaN and infinities). */
 constexpr bool valid_zoom_max(float zoom_max) noexcept {
@@ -256,7 +264,7 @@ private:
     void apply_zoom() noexcept {
         float position = zoom_;
         if (mode_ == Mode::constant_latency) {
-            if (audiozoom_passes_through(position)) position = lowest_processed_zoom;
+            position = constant_latency_zoom(position);
         } else if (!audiozoom_passes_through(position)) {
             if (paused_ && processed_since_restart_) reset();
             paused_ = false;

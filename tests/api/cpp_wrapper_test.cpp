@@ -102,6 +102,10 @@ TEST(CppWrapper, ConstantLatencyEqualsTheLibraryAcrossOne) {
     AudioZoom az(48000, 4.0f);
     az.set_zoom(0.5f);
     EXPECT_EQ(az.latency(), AudioZoom::latency_frames);
+    // The position sent, as front ends report it.
+    for (float z : {0.0f, 0.5f, 1.0f, tovelin::lowest_processed_zoom})
+        EXPECT_EQ(tovelin::constant_latency_zoom(z), tovelin::lowest_processed_zoom) << z;
+    EXPECT_EQ(tovelin::constant_latency_zoom(1.5f), 1.5f);
 }
 
 // Active, then a pause at zoom 1.0 with silent input, then active again on
