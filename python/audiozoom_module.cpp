@@ -459,6 +459,10 @@ py::tuple demo_scene(py::handle rate, py::handle seconds) {
 }  // namespace
 
 PYBIND11_MODULE(audiozoom, m) {
+    // Arguments are checked here, not by pybind11's casters; the docstrings
+    // carry the Python signatures.
+    py::options options;
+    options.disable_function_signatures();
     m.doc() = R"(Tovelin AudioZoom for NumPy: the bit-exact fixed-point stereo audio zoom.
 
 As the zoom position rises above 1.0, the sound common to both channels (a
@@ -503,9 +507,12 @@ free the process's one instance. Raises ValueError for a rate or zoom_max
 outside the rules, TypeError for values of the wrong type, RuntimeError while
 another AudioZoom is open.)")
         .def(py::init<py::handle, py::handle, const std::string &>(), py::arg("rate") = 48000,
-             py::arg("zoom_max") = 4.0, py::arg("mode") = "constant_latency")
+             py::arg("zoom_max") = 4.0, py::arg("mode") = "constant_latency",
+             "AudioZoom(rate=48000, zoom_max=4.0, mode='constant_latency')\n\nSee help(AudioZoom).")
         .def("process", &Stream::process, py::arg("block"), py::arg("zoom") = py::none(),
-             R"(Zoom the next block of the stream and return the same number of frames.
+             R"(process(block, zoom=None) -> numpy.ndarray
+
+Zoom the next block of the stream and return the same number of frames.
 
 block: (frames, 2) array, int16 or float32/float64 (full scale 1.0), any
     number of frames (also 0). The output does not depend on how the stream is
@@ -514,21 +521,25 @@ zoom: new position (0..zoom_max) from this block on; None keeps the current one.
 
 Returns a (frames, 2) array of block's dtype, delayed by latency frames.)")
         .def("drain", &Stream::drain, py::arg("dtype") = py::dtype::of<int16_t>(),
-             R"(End of stream: return the latency frames still held inside.
+             R"(drain(dtype=numpy.int16) -> numpy.ndarray
+
+End of stream: return the latency frames still held inside.
 
 Feeds latency frames of silence; the output they push out ends the stream.
 Dropping the first latency output frames and appending this tail gives an
 output aligned with, and as long as, the input. dtype: int16 (default),
 float32 or float64.)")
         .def("reset", &Stream::reset,
-             R"(Restart the stream (flush or seek): everything held inside is dropped,
+             R"(reset()
+
+Restart the stream (flush or seek): everything held inside is dropped,
 the filter memories are cleared, and the output starts again as a new
 stream's (512 zero frames first).)")
         .def("close", &Stream::close,
-             "Free the instance, so that another AudioZoom may be opened. Further calls raise "
+             "close()\n\nFree the instance, so that another AudioZoom may be opened. Further calls raise "
              "ValueError; closing twice is allowed.")
-        .def("__enter__", [](py::object self) { return self; })
-        .def("__exit__", [](Stream &s, py::args) { s.close(); })
+        .def("__enter__", [](py::object self) { return self; }, "Returns the stream itself.")
+        .def("__exit__", [](Stream &s, py::args) { s.close(); }, "Closes the stream.")
         .def_property("zoom", &Stream::zoom, &Stream::set_zoom,
                       "Current position, 0..zoom_max; setting it takes effect from the next block.")
         .def_property("zoom_max", &Stream::zoom_max, &Stream::set_zoom_max,
@@ -540,11 +551,13 @@ stream's (512 zero frames first).)")
                                "(768), or 0 while a pass_through stream is at 1.0 or below.")
         .def_property_readonly("mode", &Stream::mode, "'constant_latency' or 'pass_through'.")
         .def_property_readonly("closed", &Stream::closed, "True after close().")
-        .def("__repr__", &Stream::repr);
+        .def("__repr__", &Stream::repr, "The rate, position, zoom_max and mode.");
 
     m.def("zoom", &zoom_signal, py::arg("x"), py::arg("rate"), py::arg("zoom"),
           py::arg("zoom_max") = 4.0,
-          R"(Zoom a whole stereo signal; the result is aligned with x and as long.
+          R"(zoom(x, rate, zoom, zoom_max=4.0) -> numpy.ndarray
+
+Zoom a whole stereo signal; the result is aligned with x and as long.
 
 x: (frames, 2) array, int16 or float32/float64 (full scale 1.0).
 rate: sampling rate in Hz, one of audiozoom.rates.
@@ -560,7 +573,9 @@ library's latency is compensated; a signal whose positions never rise above
 lowest processed position. Returns an array of x's dtype.)");
 
     m.def("zoom_gains", &zoom_gains, py::arg("zoom"), py::arg("zoom_max") = 4.0,
-          R"(The library's (centre_gain, ambient_gain) at a position.
+          R"(zoom_gains(zoom, zoom_max=4.0) -> (centre_gain, ambient_gain)
+
+The library's gains at a position.
 
 The zoom law: centre 1.1 -> 4.0 and ambience 1.0 -> 0.0, linear between zoom
 1.1 and zoom_max, in the library's single-precision arithmetic. Positions up
@@ -568,7 +583,9 @@ to 1.0 give the gains of the lowest processed position, as an AudioZoom in
 constant-latency mode applies them.)");
 
     m.def("band_edges", &band_edges, py::arg("rate"),
-          R"(The separation's frequency bands at a rate, as the library selects them.
+          R"(band_edges(rate) -> numpy.ndarray
+
+The separation's frequency bands at a rate, as the library selects them.
 
 Returns the band edges as bin indices of the 512-point spectrum (int32,
 band_count + 1 values from 0 to 257): band b covers bins edge[b] <= k <
@@ -576,7 +593,9 @@ edge[b + 1]; bin k lies at k * rate / 512 Hz. 38 bands at 44100 and 48000 Hz,
 37 at the lower rates.)");
 
     m.def("separation_gains", &separation_gains, py::arg("x"), py::arg("rate"),
-          R"(The direct/ambient separation's per-band gain over time for a signal.
+          R"(separation_gains(x, rate) -> numpy.ndarray
+
+The direct/ambient separation's per-band gain over time for a signal.
 
 x: (frames, 2) array, int16 or float32/float64; rate: one of audiozoom.rates.
 Runs the library's centre analysis over x, one 256-frame block at a time (a
@@ -587,7 +606,9 @@ block t. NaN marks a band that was silent in that frame. The gain does not
 depend on the zoom position.)");
 
     m.def("demo_scene", &demo_scene, py::arg("rate") = 48000, py::arg("seconds") = 6.0,
-          R"(The audiozoom tool's demo scene: returns (stereo, centre).
+          R"(demo_scene(rate=48000, seconds=6.0) -> (stereo, centre)
+
+The audiozoom tool's demo scene.
 
 stereo: (frames, 2) int16, a voice-like source centred (identical in both
 channels, peak 0.2 of full scale) plus independent low-passed noise in each
