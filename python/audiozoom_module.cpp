@@ -570,7 +570,8 @@ zoom_max: position of the full effect, 1.2 to 1000.
 Exactly the audiozoom tool's output for the same input and options: the
 library's latency is compensated; a signal whose positions never rise above
 1.0 is returned unchanged, otherwise positions up to 1.0 are processed at the
-lowest processed position. Returns an array of x's dtype.)");
+lowest processed position. Returns an array of x's dtype. It uses the
+process's one instance: RuntimeError while an AudioZoom is open.)");
 
     m.def("zoom_gains", &zoom_gains, py::arg("zoom"), py::arg("zoom_max") = 4.0,
           R"(zoom_gains(zoom, zoom_max=4.0) -> (centre_gain, ambient_gain)
