@@ -67,8 +67,8 @@ float to_zoom_max(py::handle obj) {
 // A position z (from to_number) checked against zoom_max.
 float checked_zoom(double z, float zoom_max) {
     if (!tovelin::valid_zoom(static_cast<float>(z), zoom_max))
-        throw py::value_error("zoom must lie between 0 and zoom_max " +
-                              format_number(zoom_max) + " (got " + format_number(z) + ")");
+        throw py::value_error("zoom must lie between 0 and zoom_max " + format_number(zoom_max) +
+                              " (got " + format_number(z) + ")");
     return static_cast<float>(z);
 }
 
@@ -89,8 +89,6 @@ std::unique_ptr<AudioZoom> make_audiozoom(int rate, float zoom_max, AudioZoom::M
     }
 }
 
-
-
 Block check_block(py::handle obj, const char *name) {
     if (!py::isinstance<py::array>(obj))
         throw py::type_error(std::string(name) +
@@ -98,11 +96,13 @@ Block check_block(py::handle obj, const char *name) {
     const auto a = py::reinterpret_borrow<py::array>(obj);
     if (a.ndim() != 2 || a.shape(1) != 2) {
         std::string shape = "(";
-        for (py::ssize_t d = 0; d < a.ndim(); ++d) shape += (d ? ", " : "") + std::to_string(a.shape(d));
+        for (py::ssize_t d = 0; d < a.ndim(); ++d)
+            shape += (d ? ", " : "") + std::to_string(a.shape(d));
         shape += a.ndim() == 1 ? ",)" : ")";
         throw py::value_error(std::string(name) +
                               " must have shape (frames, 2): one row per frame, left then right"
-                              " (got shape " + shape + ")");
+                              " (got shape " +
+                              shape + ")");
     }
     const auto frames = static_cast<std::size_t>(a.shape(0));
     if (a.dtype().is(py::dtype::of<int16_t>()))
@@ -113,7 +113,8 @@ Block check_block(py::handle obj, const char *name) {
                 py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(a)};
     throw py::type_error(std::string(name) +
                          " must hold int16 samples, or float32/float64 samples at full scale 1.0"
-                         " (got dtype " + dtype_name(a.dtype()) + ")");
+                         " (got dtype " +
+                         dtype_name(a.dtype()) + ")");
 }
 
 // The block's samples as interleaved 16-bit values: int16 as they are,
@@ -146,14 +147,18 @@ py::array array_of(const std::vector<int16_t> &pcm, Kind kind) {
         auto *dst = out.mutable_data();
         using T = std::remove_pointer_t<decltype(dst)>;
         for (std::size_t i = 0; i < pcm.size(); ++i)
-            dst[i] = kind == Kind::int16 ? static_cast<T>(pcm[i]) : static_cast<T>(pcm[i] / 32768.0);
+            dst[i] =
+                kind == Kind::int16 ? static_cast<T>(pcm[i]) : static_cast<T>(pcm[i] / 32768.0);
         return out;
     };
     const std::vector<py::ssize_t> shape = {frames, 2};
     switch (kind) {
-    case Kind::int16: return fill(py::array_t<int16_t>(shape));
-    case Kind::float32: return fill(py::array_t<float>(shape));
-    default: return fill(py::array_t<double>(shape));
+        case Kind::int16:
+            return fill(py::array_t<int16_t>(shape));
+        case Kind::float32:
+            return fill(py::array_t<float>(shape));
+        default:
+            return fill(py::array_t<double>(shape));
     }
 }
 

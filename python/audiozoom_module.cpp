@@ -96,8 +96,10 @@ Restart the stream (flush or seek): everything held inside is dropped,
 the filter memories are cleared, and the output starts again as a new
 stream's (512 zero frames first).)")
         .def("close", &Stream::close,
-             "close()\n\nFree the instance, so that another AudioZoom may be opened. Further calls raise "
-             "ValueError; closing twice is allowed.")
+             R"(close()
+
+Free the instance, so that another AudioZoom may be opened. Further calls
+raise ValueError; closing twice is allowed.)")
         .def("__enter__", [](py::object self) { return self; }, "Returns the stream itself.")
         .def("__exit__", [](Stream &s, py::args) { s.close(); }, "Closes the stream.")
         .def_property("zoom", &Stream::zoom, &Stream::set_zoom,
@@ -177,7 +179,8 @@ channel (about -32 dBFS). centre: the source alone, float64 at full scale 1.0.
 Seeded: the same scene every time.)");
 
     py::tuple rates(tovelin::audiozoom_rates.size());
-    for (std::size_t i = 0; i < tovelin::audiozoom_rates.size(); ++i) rates[i] = tovelin::audiozoom_rates[i];
+    for (std::size_t i = 0; i < tovelin::audiozoom_rates.size(); ++i)
+        rates[i] = tovelin::audiozoom_rates[i];
     m.attr("rates") = rates;
     m.attr("latency_frames") = AudioZoom::latency_frames;
     m.attr("zoom_max_lowest") = tovelin::zoom_max_lowest;
@@ -185,4 +188,3 @@ Seeded: the same scene every time.)");
     m.attr("lowest_processed_zoom") = tovelin::lowest_processed_zoom;
     m.attr("__version__") = AZ_VERSION_STRING;
 }
-

@@ -31,7 +31,8 @@ std::string zoom_text(py::handle zoom) {
     std::string text;
     for (py::handle key : py::iter(zoom)) {
         if (py::isinstance<py::str>(key) ||
-            !(py::isinstance<py::sequence>(key) || py::isinstance<py::array>(key)) || py::len(key) != 2)
+            !(py::isinstance<py::sequence>(key) || py::isinstance<py::array>(key)) ||
+            py::len(key) != 2)
             throw py::type_error("zoom keyframes must be (time_s, zoom) pairs");
         const py::sequence pair = py::reinterpret_borrow<py::sequence>(key);
         if (!text.empty()) text += ',';
@@ -47,7 +48,8 @@ audiozoom::ZoomSchedule schedule_of(py::handle zoom, float zoom_max) {
         return audiozoom::ZoomSchedule::parse(zoom_text(zoom), zoom_max);
     } catch (const audiozoom::UsageError &e) {
         std::string msg = e.what();
-        if (const auto at = msg.find("--zoom-max"); at != std::string::npos) msg.replace(at, 10, "zoom_max");
+        if (const auto at = msg.find("--zoom-max"); at != std::string::npos)
+            msg.replace(at, 10, "zoom_max");
         throw py::value_error(msg);
     }
 }
@@ -66,9 +68,9 @@ py::array zoom_signal(py::handle x, py::handle rate, py::handle zoom, py::handle
     const std::vector<int16_t> in = pcm16_of(b, "x");
     // As the tool: a stream with a position above 1.0 keeps one latency
     // throughout; one that never rises above 1.0 is copied unchanged.
-    const std::unique_ptr<AudioZoom> az =
-        make_audiozoom(hz, m, schedule.processed() ? AudioZoom::Mode::constant_latency
-                                                   : AudioZoom::Mode::pass_through);
+    const std::unique_ptr<AudioZoom> az = make_audiozoom(
+        hz, m,
+        schedule.processed() ? AudioZoom::Mode::constant_latency : AudioZoom::Mode::pass_through);
     std::vector<int16_t> out;
     {
         py::gil_scoped_release nogil;
@@ -132,8 +134,9 @@ py::array separation_gains(py::handle x, py::handle rate) {
         for (std::size_t blk = 0; blk < blocks && !diverged; ++blk) {
             // The host layer's entry scale (x * 65536), then the headroom.
             for (std::size_t i = 0; i < 256; ++i) {
-                buf->left[i] = static_cast<int32_t>(static_cast<uint32_t>(pcm[2 * (256 * blk + i)]) << 16);
-                buf->right[i] = static_cast<int32_t>(static_cast<uint32_t>(pcm[2 * (256 * blk + i) + 1]) << 16);
+                const std::size_t at = 2 * (256 * blk + i);
+                buf->left[i] = int32_t{pcm[at]} * 65536;  // within int32 for every int16
+                buf->right[i] = int32_t{pcm[at + 1]} * 65536;
             }
             buf->count = 256;
             az_apply_headroom(inst.get());
@@ -149,16 +152,19 @@ py::array separation_gains(py::handle x, py::handle rate) {
             az_doubleDFT(c.cpxbuf_left, c.cpxbuf_right);
             c.out_scale = inst->cntr_scale;
             az_direct_ambient_seperation_proc(&c, tab, inst->cntr_scale);
-            diverged = std::memcmp(c.avg_pow_left, inst->cntr.avg_pow_left, sizeof c.avg_pow_left) ||
-                       std::memcmp(c.avg_pow_right, inst->cntr.avg_pow_right, sizeof c.avg_pow_right) ||
-                       std::memcmp(c.avg_cross_re, inst->cntr.avg_cross_re, sizeof c.avg_cross_re) ||
-                       std::memcmp(c.avg_cross_im, inst->cntr.avg_cross_im, sizeof c.avg_cross_im);
+            diverged =
+                std::memcmp(c.avg_pow_left, inst->cntr.avg_pow_left, sizeof c.avg_pow_left) ||
+                std::memcmp(c.avg_pow_right, inst->cntr.avg_pow_right, sizeof c.avg_pow_right) ||
+                std::memcmp(c.avg_cross_re, inst->cntr.avg_cross_re, sizeof c.avg_cross_re) ||
+                std::memcmp(c.avg_cross_im, inst->cntr.avg_cross_im, sizeof c.avg_cross_im);
 
             for (std::size_t band = 0; band < bands; ++band) {
                 double cm = 0.0, mm = 0.0;
                 for (int32_t k = c.band_edges[band]; k < c.band_edges[band + 1]; ++k) {
-                    const double mre = (static_cast<double>(c.cpxbuf_left[k].re) + c.cpxbuf_right[k].re) / 2.0;
-                    const double mim = (static_cast<double>(c.cpxbuf_left[k].im) + c.cpxbuf_right[k].im) / 2.0;
+                    const double mre =
+                        (static_cast<double>(c.cpxbuf_left[k].re) + c.cpxbuf_right[k].re) / 2.0;
+                    const double mim =
+                        (static_cast<double>(c.cpxbuf_left[k].im) + c.cpxbuf_right[k].im) / 2.0;
                     cm += c.cpxbuf_cntr[k].re * mre + c.cpxbuf_cntr[k].im * mim;
                     mm += mre * mre + mim * mim;
                 }
@@ -166,7 +172,9 @@ py::array separation_gains(py::handle x, py::handle rate) {
             }
         }
     }
-    if (diverged) throw std::runtime_error("separation_gains: the copy of the frame diverged from the library's");
+    if (diverged)
+        throw std::runtime_error(
+            "separation_gains: the copy of the frame diverged from the library's");
     return gains;
 }
 

@@ -28,13 +28,15 @@ private:
 
     // f on the instance, with the GIL held (quick calls). The mutex is never
     // held by a thread waiting for the GIL, so this cannot deadlock.
-    template <class F> auto with(F f) {
+    template <class F>
+    auto with(F f) {
         const std::lock_guard lock(mutex_);
         return f(open());
     }
 
     // f on the instance with the GIL released (processing).
-    template <class F> void run(F f) {
+    template <class F>
+    void run(F f) {
         bool was_open = false;
         {
             py::gil_scoped_release nogil;
@@ -90,18 +92,26 @@ public:
         }
     }
 
-    float zoom() { return with([](AudioZoom &az) { return az.zoom(); }); }
+    float zoom() {
+        return with([](AudioZoom &az) { return az.zoom(); });
+    }
     void set_zoom(py::handle zoom) {
         const double z = to_number(zoom, "zoom");
         with([&](AudioZoom &az) { az.set_zoom(checked_zoom(z, az.zoom_max())); });
     }
-    float zoom_max() { return with([](AudioZoom &az) { return az.zoom_max(); }); }
+    float zoom_max() {
+        return with([](AudioZoom &az) { return az.zoom_max(); });
+    }
     void set_zoom_max(py::handle m) {
         const float v = to_zoom_max(m);
         with([&](AudioZoom &az) { az.set_zoom_max(v); });
     }
-    int rate() { return with([](AudioZoom &az) { return az.rate_hz(); }); }
-    int latency() { return with([](AudioZoom &az) { return az.latency(); }); }
+    int rate() {
+        return with([](AudioZoom &az) { return az.rate_hz(); });
+    }
+    int latency() {
+        return with([](AudioZoom &az) { return az.latency(); });
+    }
     std::string mode() {
         return with([](AudioZoom &az) {
             return std::string(az.mode() == AudioZoom::Mode::constant_latency ? "constant_latency"
@@ -115,13 +125,11 @@ public:
 
     std::string repr() {
         if (closed()) return "<audiozoom.AudioZoom (closed)>";
-        return "<audiozoom.AudioZoom rate=" + std::to_string(rate()) + " zoom=" +
-               format_number(zoom()) + " zoom_max=" + format_number(zoom_max()) + " mode=" +
-               mode() + ">";
+        return "<audiozoom.AudioZoom rate=" + std::to_string(rate()) +
+               " zoom=" + format_number(zoom()) + " zoom_max=" + format_number(zoom_max()) +
+               " mode=" + mode() + ">";
     }
-
 };
-
 
 }  // namespace azpy
 
