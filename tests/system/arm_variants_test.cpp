@@ -1,10 +1,11 @@
 // The ARM-instruction forms against plain references of their formulas, on
-// random and extreme words. On ARMv5TE (AZ_ARM_DSP) the exported variants
-// are the src/*/arm/ kernels built on SMULWB/SMULWT, SMULL/SMLAL and CLZ;
-// elsewhere the same tests hold the portable forms to the same formulas.
-// Variants whose own tests already compare every output word with its
-// formula on extreme inputs (packing, bit reversal, framing, headroom,
-// limiter kernels) are not repeated here.
+// random and extreme words. Built on ARMv5TE only (AZ_ARM_DSP), where the
+// exported variants are the src/*/arm/ kernels built on SMULWB/SMULWT,
+// SMULL/SMLAL and CLZ: elsewhere they are the portable stage loops that the
+// references below copy, so the comparison would test nothing. Variants
+// whose own tests already compare every output word with its formula on
+// extreme inputs (packing, bit reversal, framing, headroom, limiter kernels)
+// are not repeated here.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,18 +17,18 @@
 #include "spectral/spectral_util.h"
 #include "tovelin_audiozoom.h"
 
+#if AZ_ARM_DSP
+
 namespace {
 
 using aztest::Frame;
 
-int64_t floor_div(int64_t p, int64_t d) { return p >= 0 ? p / d : -((-p + d - 1) / d); }
-int32_t wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+using aztest::floor_div;
+using aztest::wrap32;
 
 const int32_t kExtremeWords[] = {INT32_MIN, INT32_MIN + 1, -65536, -32769, -32768, -1, 0,
                                  1,         32767,         32768,  65535,  0x40000000, INT32_MAX};
 const int16_t kExtremeHalves[] = {INT16_MIN, INT16_MIN + 1, -1, 0, 1, 0x4000, INT16_MAX};
-
-#if AZ_ARM_DSP
 
 // Words whose two halves run through the extreme 16-bit values, then random.
 std::vector<int32_t> window_words() {
@@ -75,10 +76,9 @@ TEST(ArmHelpers, CountLeadingZerosIs32ForZero) {
     }
 }
 
-#endif  // AZ_ARM_DSP
-
 // --- Transforms ---------------------------------------------------------------
-// Plain references of the variants: the stated stage loops with each twiddle
+// Plain references of the variants: the stage loops of the transforms (as
+// tovelin_audiozoom.h gives them) with each twiddle
 // term 2 (floor(p1 / 2^16) +- floor(p2 / 2^16)), 32-bit wrapping butterflies.
 
 ComplexQ31 term_conj(ComplexQ31 x, ComplexQ15 w) {
@@ -150,7 +150,7 @@ TEST(ArmVariants, ForwardTransformEqualsItsFormula) {
             const Frame want = forward_reference(c.x, c.tw.data());
             Frame got = c.x;
             az_fft_radix2_dit_sp_arm(got.data(), n, c.tw.data());
-            for (int i = 0; i < n; ++i) ASSERT_TRUE(aztest::same(got[i], want[i])) << n << " element " << i;
+            for (int i = 0; i < n; ++i) ASSERT_EQ(got[i], want[i]) << n << " element " << i;
         }
     }
 }
@@ -160,8 +160,10 @@ TEST(ArmVariants, InverseTransformEqualsItsFormula) {
         const Frame want = inverse_reference(c.x, c.tw.data());
         Frame got = c.x;
         az_ifft_radix2_dif_sp_arm(got.data(), 64, c.tw.data());  // n is ignored: always 512 points
-        for (int i = 0; i < 512; ++i) ASSERT_TRUE(aztest::same(got[i], want[i])) << "element " << i;
+        for (int i = 0; i < 512; ++i) ASSERT_EQ(got[i], want[i]) << "element " << i;
     }
 }
 
 }  // namespace
+
+#endif  // AZ_ARM_DSP

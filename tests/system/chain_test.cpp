@@ -46,9 +46,8 @@ TEST(Chain, FirstFramesAfterConfigurationAreZero) {
         std::vector<int16_t> out(in.size());
         Orvalis_AudioZoom_Exe(inst.get(), in.data(), out.data(), static_cast<int32_t>(in.size()));
         for (int i = 0; i < 2 * 512; ++i) ASSERT_EQ(out[i], 0) << code << " " << i;
-        bool any = false;
-        for (std::size_t i = 2 * 768; i < out.size(); ++i) any |= out[i] != 0;
-        EXPECT_TRUE(any) << code;
+        EXPECT_NE(std::vector<int16_t>(out.begin() + 2 * 768, out.end()), std::vector<int16_t>(out.size() - 2 * 768, 0))
+            << code;
     }
 }
 
@@ -81,7 +80,7 @@ TEST(Chain, BypassIsBitIdenticalAndLeavesStateAlone) {
         EXPECT_EQ(out, in) << zoom;
         EXPECT_EQ(std::memcmp(before.data(), inst.get(), before.size()), 0) << zoom;
         EXPECT_EQ(std::memcmp(filters, iir32str, sizeof(filters)), 0) << zoom;
-        EXPECT_TRUE(std::equal(chan.begin(), chan.end(), inst->buffers->left)) << zoom;
+        EXPECT_EQ(chan, std::vector<int32_t>(inst->buffers->left, inst->buffers->left + 2048)) << zoom;
     }
 }
 
