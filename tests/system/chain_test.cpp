@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "test_util.h"
@@ -16,27 +17,6 @@ namespace {
 using aztest::InstancePtr;
 using aztest::make_instance;
 using aztest::stereo_noise;
-
-// Runs `in` through a fresh instance in calls of the given frame counts
-// (repeated cyclically), with the filter memories from rest.
-std::vector<int16_t> run(const std::vector<int16_t> &in, const std::vector<int32_t> &sizes,
-                         float zoom, bool odd_counts = false) {
-    auto inst = make_instance(0, 4.0f);
-    Orvalis_AudioZoom_ZoomPosConfig(inst.get(), zoom);
-    aztest::reset_filter_memories();
-    std::vector<int16_t> out(in.size() + 1, 0);
-    const int32_t frames = static_cast<int32_t>(in.size() / 2);
-    std::vector<int16_t> src(in);
-    src.push_back(0);
-    for (int32_t f = 0, k = 0; f < frames; ++k) {
-        const int32_t n = std::min(sizes[k % sizes.size()], frames - f);
-        const int32_t count = 2 * n + (odd_counts && (k & 1) ? 1 : 0);
-        Orvalis_AudioZoom_Exe(inst.get(), src.data() + 2 * f, out.data() + 2 * f, count);
-        f += n;
-    }
-    out.pop_back();
-    return out;
-}
 
 TEST(Chain, FirstFramesAfterConfigurationAreZero) {
     for (int32_t code : {0, 1, 2, 3, 4, 5}) {
@@ -51,15 +31,55 @@ TEST(Chain, FirstFramesAfterConfigurationAreZero) {
     }
 }
 
-TEST(Chain, OutputDoesNotDependOnCallSizes) {
-    const auto in = stereo_noise(48000, 23, 1);
-    const auto whole = run(in, {2048}, 2.5f);
+// The output of a stream does not depend on how the host cuts it into calls:
+// each case runs the stream through a fresh instance (filter memories from
+// rest) and must equal the same stream in calls of 2048 frames into a
+// separate buffer.
+struct CallSizeCase {
+    const char *name;
+    std::size_t frames;
+    uint32_t seed;
+    int shift;  // noise level: full scale >> shift
+    float zoom;
+    std::vector<int32_t> sizes;  // frames per call, used cyclically
+    bool odd_counts;             // every second call one value more
+    bool in_place;
+};
+
+void PrintTo(const CallSizeCase &c, std::ostream *os) { *os << c.name; }
+
+std::vector<int32_t> random_sizes() {
     aztest::Rng rng(5);
     std::vector<int32_t> sizes;
     for (int i = 0; i < 200; ++i) sizes.push_back(static_cast<int32_t>(1 + rng.below(rng.below(4) ? 300 : 2048)));
-    EXPECT_EQ(run(in, sizes, 2.5f, true), whole);
-    EXPECT_EQ(run(in, {1, 255, 256, 257, 511}, 2.5f), whole);
+    return sizes;
 }
+
+const CallSizeCase kCallSizeCases[] = {
+    {"RandomSizesWithOddCounts", 48000, 23, 1, 2.5f, random_sizes(), true, false},
+    {"AroundTheBlockLength", 48000, 23, 1, 2.5f, {1, 255, 256, 257, 511}, false, false},
+    {"OneCallAbove2048Frames", 2048 * 3 + 517, 31, 2, 2.5f, {2048 * 3 + 517}, false, false},
+    {"ThousandFrameCalls", 2048 * 3 + 517, 31, 2, 2.5f, {1000}, false, false},
+    {"InPlace", 5000, 21, 2, 3.0f, {1000}, false, true},
+    {"InPlacePassThrough", 5000, 21, 2, 1.0f, {1000}, false, true},
+};
+
+class CallSizes : public ::testing::TestWithParam<CallSizeCase> {};
+
+TEST_P(CallSizes, OutputEqualsCallsOf2048Frames) {
+    const CallSizeCase &c = GetParam();
+    const auto in = stereo_noise(c.frames, c.seed, c.shift);
+    const auto run = [&](const std::vector<int32_t> &sizes, bool odd_counts, bool in_place) {
+        auto inst = make_instance(0, 4.0f);
+        Orvalis_AudioZoom_ZoomPosConfig(inst.get(), c.zoom);
+        aztest::reset_filter_memories();
+        return aztest::run_chunked(inst.get(), in, sizes, odd_counts, in_place);
+    };
+    EXPECT_EQ(run(c.sizes, c.odd_counts, c.in_place), run({2048}, false, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Chain, CallSizes, ::testing::ValuesIn(kCallSizeCases),
+                         [](const ::testing::TestParamInfo<CallSizeCase> &p) { return std::string(p.param.name); });
 
 TEST(Chain, BypassIsBitIdenticalAndLeavesStateAlone) {
     auto inst = make_instance();
