@@ -294,11 +294,12 @@ AZ_API void Orvalis_AudioZoom_DeInit(AudioZoomInstance *inst);
  *              written (see getCenterGain); the front ends (the C++ wrapper
  *              and the tool) accept only 1.2..1000, where all its terms are
  *              finite. Outside that range:
- *                - 1.1 divides by zero: both gains infinite, the output a mix
- *                  of full-scale samples and zeros;
+ *                - 1.1 divides by zero: both gains infinite, the output
+ *                  zeros and samples near full scale (at the limiter's
+ *                  ceiling);
  *                - above FLT_MAX / 1.1 (about 3.09e38) zoom_max * 1.1
- *                  overflows: centre gain +inf, the output a full-scale
- *                  square wave following the sign of the centre;
+ *                  overflows: centre gain +inf, the output a square wave
+ *                  near full scale following the sign of the centre;
  *                - NaN or +-inf: NaN gains, permanent silence with status 0;
  *                - between 1.0 and 1.2 the slope 2.9 / (zoom_max - 1.1)
  *                  grows without bound; below 1.1 the law is reversed. */

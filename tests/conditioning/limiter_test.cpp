@@ -91,9 +91,9 @@ TEST_F(Limiter, BlockLengthComesFromCount) {
 }
 
 // Steady level x: from the second call on, the output at j is the sum of the
-// two overlapping frames' (((x g) >> 15) w) >> 15, with the frame gain g
-// (Q15) given here from q = floor((2^28 - 1) 2^31 / held peak), or x itself
-// for an unscaled frame.
+// two overlapping frames' (((x g) >> 15) w) >> 15, with the frame gain g =
+// gain_q15(held peak) above (the static_asserts tie the table's values to
+// it), or x itself for an unscaled frame.
 struct SteadyCase {
     int32_t x;
     int32_t g_q15;  // 0: unscaled
