@@ -229,7 +229,8 @@ typedef struct AzCompGainParams {
  *              obtained.
  *  Conditions: configure it with Orvalis_AudioZoom_SamplingRateConfig before
  *              processing. zoom_max stays 0.0, which reverses the zoom law
- *              (see getCenterGain); only the wrapper layer sets it. */
+ *              (see getCenterGain): the wrapper layer sets it, an
+ *              instance-layer host writes the field. */
 AZ_API AudioZoomInstance *Orvalis_AudioZoom_Init(void);
 
 /** Selects the rate by code and restarts the stream: every stage set-up runs
@@ -252,9 +253,10 @@ AZ_API int32_t Orvalis_AudioZoom_SamplingRateConfig(AudioZoomInstance *inst, int
  *                       extended)
  *  Returns:    AZ_ZOOM_BELOW_ONE below 1.0 (stored all the same), otherwise 0,
  *              AZ_ERR_NO_INSTANCE for a null instance.
- *  NaN: returns 0 and clears zoom_active, and is processed (not passed
- *  through): the centre stage is skipped and the mix of NaN gains is 0, so
- *  the output is silence for as long as the NaN is set, with status 0. */
+ *  Conditions: any value. A NaN returns 0 and clears zoom_active, yet is
+ *              processed (not passed through): the centre stage is skipped
+ *              and the mix of NaN gains is 0, so the output is silence, with
+ *              status 0, for as long as the NaN is set. */
 AZ_API int32_t Orvalis_AudioZoom_ZoomPosConfig(AudioZoomInstance *inst, float zoom);
 
 /** Processes count / 2 interleaved stereo frames from src into dst.
@@ -301,8 +303,9 @@ AZ_API void Orvalis_AudioZoom_DeInit(AudioZoomInstance *inst);
  *                  overflows: centre gain +inf, the output a square wave
  *                  near full scale following the sign of the centre;
  *                - NaN or +-inf: NaN gains, permanent silence with status 0;
- *                - between 1.0 and 1.2 the slope 2.9 / (zoom_max - 1.1)
- *                  grows without bound; below 1.1 the law is reversed. */
+ *                - near 1.1 the slope 2.9 / (zoom_max - 1.1) grows without
+ *                  bound; below 1.1 it is negative and the law reversed
+ *                  (as for the instance layer's default 0.0). */
 AZ_API int32_t Tovelin_AudioZoom_wrapper_Init(int32_t code, float zoom_max);
 
 /** Orvalis_AudioZoom_ZoomPosConfig on the wrapper instance.
@@ -356,7 +359,7 @@ AZ_API void TavoAudioZoom_Exe(AudioZoomInstance *inst);
  *              about 3.09e38 (+inf); a NaN or infinite a, or a NaN b, gives
  *              NaN, which the mix turns into silence. a = 0 (an instance
  *              layer instance, whose zoom_max stays 0.0) reverses the law:
- *              centre gain 4 - 2.64 b, falling (negative from zoom 1.52 on)
+ *              centre gain 4 - 2.636 b, falling (negative above zoom 1.517)
  *              while the ambient gain b / 1.1 rises. */
 AZ_API float getCenterGain(float zoom_max, float zoom);
 /** Ambient gain of the zoom law, (a - b) / (a - 1.1): 1.0 at zoom 1.1, 0.0 at
@@ -375,6 +378,7 @@ AZ_API float getAmbientGain(float zoom_max, float zoom);
  *  (left, right >> 3) and audio_zoom_proc; otherwise nothing.
  *  @param[in,out] inst  instance; buffers point at one 256-sample block,
  *                       left/right x*2^16 in, x*2^13 ambience out
+ *                       (unchanged when not zoom_active)
  *  Conditions: buffers->count = 256; configured instance. */
 AZ_API void AudioZoom_proc(AudioZoomInstance *inst);
 /** Centre extraction (az_mkcntr_proc), 256-sample delay of left and right,
@@ -397,7 +401,7 @@ AZ_API void az_doDelay_init(AudioZoomInstance *inst);
  *  @param[in]     idx     ring position 0..255
  *  @param[in]     count   samples; <= 0 moves nothing
  *  @param[in]     mode    1: x and y; any other value: x only
- *  Returns:    the new position, (idx + count) & 255. */
+ *  Returns:    the new position: (idx + count) & 255, or idx for count <= 0. */
 AZ_API int32_t az_Delay_frame_proc(int32_t *x, int32_t *y, int32_t *ring_x, int32_t *ring_y,
                                    int32_t idx, int32_t count, int32_t mode);
 /** dst[i] = src[i] >> 16 (arithmetic), i < n. Not used by the chain.
