@@ -451,7 +451,7 @@ AZ_API void az_ifft_radix2_dif_sp(ComplexQ31 *buf, int32_t n, const ComplexQ15 *
  *  @param[in]     table  not read (any pointer) */
 AZ_API void az_bit_rev(ComplexQ31 *buf, int32_t n, const int32_t *table);
 /** Forward transform as az_fft_radix2_dit_sp, with the twiddle terms of the
- *  ARM multiply: t.re = 2 ((b.re w.re) >> 16 + (b.im w.im) >> 16), t.im
+ *  ARM multiply: t.re = 2 (((b.re w.re) >> 16) + ((b.im w.im) >> 16)), t.im
  *  likewise; always even, within 3 units of the plain form's term.
  *  @param[in,out] buf      n elements
  *  @param[in]     n        a power of two, >= 32 and <= 512
@@ -668,7 +668,7 @@ AZ_API int32_t az_direct_ambient_seperation_proc_arm(
     int64_t *avg_pow_left, int64_t *avg_pow_right, int64_t *avg_cross_re, int64_t *avg_cross_im,
     int32_t band_count, int32_t *balance, const int32_t *sqrt_tab, const int32_t *scale);
 /** Output writer of the second form, per bin:
- *  dst.re = 2 (((gain (l.re + r.re)) >> 32) scale >> 32), .im likewise.
+ *  dst.re = 2 ((((gain (l.re + r.re)) >> 32) scale) >> 32), .im likewise.
  *  @param[in]  n      bins; n <= 0 writes one bin
  *  @param[out] dst    n elements
  *  @param[in]  left   n elements
