@@ -87,6 +87,10 @@ extern "C" {
 /** Tovelin_AudioZoom_wrapper_Init could not obtain memory; the wrapper's
  *  previous state is unchanged. */
 #define AZ_ERR_NO_MEMORY (-2)
+/** Orvalis_AudioZoom_Exe was asked to process (a zoom position that does not
+ *  pass through) on an instance whose rate was never configured. Nothing
+ *  was touched. */
+#define AZ_ERR_NOT_CONFIGURED (-3)
 /** The zoom position given is below 1.0 (it is stored all the same). This is
  *  also the normal result of Tovelin_AudioZoom_wrapper_Init. */
 #define AZ_ZOOM_BELOW_ONE (-5)
@@ -101,6 +105,48 @@ extern "C" {
 #define AZ_MAX_FRAMES 2048
 /** Fixed latency of a processed stream, in frames. */
 #define AZ_LATENCY_FRAMES 768
+
+/* ------------------------------------------------------------------------ */
+/* Rate codes and the pass-through rule (inline: no library symbol).       */
+/* ------------------------------------------------------------------------ */
+
+#if defined(__cplusplus) && __cplusplus >= 201402L
+#define AZ_INLINE static constexpr
+#else
+#define AZ_INLINE static inline
+#endif
+
+/** The sampling rate a rate code selects.
+ *  @param[in] code  any value
+ *  Returns:    Hz: 1 44100, 2 32000, 3 24000, 4 22050, 5 16000, any other
+ *              code (0 by convention) 48000. */
+AZ_INLINE int32_t az_rate_hz(int32_t code) {
+    switch (code) {
+    case 1: return 44100;
+    case 2: return 32000;
+    case 3: return 24000;
+    case 4: return 22050;
+    case 5: return 16000;
+    default: return 48000;
+    }
+}
+
+/** The rate code that selects a sampling rate.
+ *  @param[in] rate_hz  any value
+ *  Returns:    0..5 (0 for 48000), or -1 for a rate no code selects. */
+AZ_INLINE int32_t az_rate_code(int32_t rate_hz) {
+    for (int32_t code = 0; code <= 5; ++code) {
+        if (az_rate_hz(code) == rate_hz) return code;
+    }
+    return -1;
+}
+
+/** Whether a processing call at this zoom position passes the audio through
+ *  untouched and without delay.
+ *  @param[in] zoom  any value
+ *  Returns:    1 for every position up to and including 1.0 (-infinity
+ *              included), 0 above 1.0 and for a NaN (which is processed). */
+AZ_INLINE int az_zoom_passes_through(float zoom) { return zoom <= 1.0f ? 1 : 0; }
 
 /* ------------------------------------------------------------------------ */
 /* Record types.                                                            */
@@ -228,7 +274,8 @@ typedef struct AzCompGainParams {
  *  Returns:    the instance, or null (nothing leaked) when memory cannot be
  *              obtained.
  *  Conditions: configure it with Orvalis_AudioZoom_SamplingRateConfig before
- *              processing. zoom_max stays 0.0, which reverses the zoom law
+ *              processing (until then processed calls return
+ *              AZ_ERR_NOT_CONFIGURED). zoom_max stays 0.0, which reverses the zoom law
  *              (see getCenterGain): the wrapper layer sets it, an
  *              instance-layer host writes the field. */
 AZ_API AudioZoomInstance *Orvalis_AudioZoom_Init(void);
@@ -260,15 +307,17 @@ AZ_API int32_t Orvalis_AudioZoom_SamplingRateConfig(AudioZoomInstance *inst, int
 AZ_API int32_t Orvalis_AudioZoom_ZoomPosConfig(AudioZoomInstance *inst, float zoom);
 
 /** Processes count / 2 interleaved stereo frames from src into dst.
- *  @param[in,out] inst   configured instance
+ *  @param[in,out] inst   instance, rate-configured for processed calls
  *  @param[in]     src    count 16-bit values, left first in each frame
  *  @param[out]    dst    count 16-bit values; may equal src (all input is
  *                        read before output is written)
  *  @param[in]     count  16-bit values (both channels); an odd final value is
  *                        neither read nor written; below 2 writes nothing;
  *                        above 4096 is processed in chunks of 2048 frames
- *  Returns:    0, or AZ_ERR_NO_INSTANCE (nothing touched) for a null
- *              instance, src or dst.
+ *  Returns:    0; AZ_ERR_NO_INSTANCE (nothing touched) for a null instance,
+ *              src or dst; AZ_ERR_NOT_CONFIGURED (nothing touched) for a
+ *              processed call on an instance whose rate was never configured
+ *              (pass-through works on any instance).
  *  Scaling and overflow: pass-through (zoom <= 1.0) copies bit for bit. A
  *              processed stream is delayed by 768 frames; the mix saturates
  *              to 16 bits and the limiter holds a ceiling below full scale.

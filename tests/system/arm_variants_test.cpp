@@ -1,23 +1,22 @@
 // The ARM-instruction forms against plain references of their formulas, on
-// random and extreme words. Built on ARMv5TE only (AZ_ARM_DSP), where the
-// exported variants are the src/*/arm/ kernels built on SMULWB/SMULWT,
-// SMULL/SMLAL and CLZ: elsewhere they are the portable stage loops that the
-// references below copy, so the comparison would test nothing. Variants
-// whose own tests already compare every output word with its formula on
-// extreme inputs (packing, bit reversal, framing, headroom, limiter kernels)
-// are not repeated here.
+// random and extreme words. On ARMv5TE (AZ_ARM_DSP) the helpers are the
+// SMULWB/SMULWT and CLZ forms of fixed_point_armv5e.h and the exported
+// variants the *_armv5e.cpp kernels; the helper tests hold every target's
+// helpers to the exact formula. The transform tests are built on ARMv5TE
+// only: elsewhere the variants are the portable stage loops that the
+// references below copy, so the comparison would test nothing.
+// Variants whose own tests already compare every output word with its
+// formula on extreme inputs (packing, bit reversal, framing, headroom,
+// limiter kernels) are not repeated here.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-#include "arm/fixed_point_arm.h"
 #include "fixed_point.h"
 #include "spectral/spectral_util.h"
 #include "tovelin_audiozoom.h"
-
-#if AZ_ARM_DSP
 
 namespace {
 
@@ -54,27 +53,29 @@ TEST(ArmHelpers, MultiplyHighFormsEqualPortableHelpers) {
             const auto exact = [x](int16_t h) {
                 return static_cast<int32_t>(std::floor(static_cast<double>(x) * h / 65536.0));
             };
-            ASSERT_EQ(az::arm::smulwb(x, w), az::mul32x16_hi(x, lo)) << x << " " << w;
-            ASSERT_EQ(az::arm::smulwt(x, w), az::mul32x16_hi(x, hi)) << x << " " << w;
-            ASSERT_EQ(az::arm::smulwb(x, w), exact(lo)) << x << " " << w;
-            ASSERT_EQ(az::arm::smulwt(x, w), exact(hi)) << x << " " << w;
-            ASSERT_EQ(az::arm::smulwb_x2(x, w), wrap32(2 * int64_t{exact(lo)})) << x << " " << w;
-            ASSERT_EQ(az::arm::smulwt_x2(x, w), wrap32(2 * int64_t{exact(hi)})) << x << " " << w;
+            ASSERT_EQ(az::mul32_lo16(x, w), az::mul32x16_hi(x, lo)) << x << " " << w;
+            ASSERT_EQ(az::mul32_hi16(x, w), az::mul32x16_hi(x, hi)) << x << " " << w;
+            ASSERT_EQ(az::mul32_lo16(x, w), exact(lo)) << x << " " << w;
+            ASSERT_EQ(az::mul32_hi16(x, w), exact(hi)) << x << " " << w;
+            ASSERT_EQ(az::shl32(az::mul32_lo16(x, w), 1), wrap32(2 * int64_t{exact(lo)})) << x << " " << w;
+            ASSERT_EQ(az::shl32(az::mul32_hi16(x, w), 1), wrap32(2 * int64_t{exact(hi)})) << x << " " << w;
         }
     }
 }
 
 TEST(ArmHelpers, CountLeadingZerosIs32ForZero) {
-    EXPECT_EQ(az::arm::clz32(0u), 32);
+    EXPECT_EQ(az::clz32(0u), 32);
     aztest::Rng r(0xC12u);
     for (int k = 0; k < 32; ++k) {
         const uint32_t top = 1u << k;
         const uint32_t below = top > 1 ? r.next() & (top - 1) : 0u;
-        ASSERT_EQ(az::arm::clz32(top), 31 - k);
-        ASSERT_EQ(az::arm::clz32(top | below), 31 - k);
-        ASSERT_EQ(az::arm::clz32(~0u >> (31 - k)), 31 - k);
+        ASSERT_EQ(az::clz32(top), 31 - k);
+        ASSERT_EQ(az::clz32(top | below), 31 - k);
+        ASSERT_EQ(az::clz32(~0u >> (31 - k)), 31 - k);
     }
 }
+
+#if AZ_ARM_DSP
 
 // --- Transforms ---------------------------------------------------------------
 // Plain references of the variants: the stage loops of the transforms (as
@@ -164,6 +165,6 @@ TEST(ArmVariants, InverseTransformEqualsItsFormula) {
     }
 }
 
-}  // namespace
-
 #endif  // AZ_ARM_DSP
+
+}  // namespace
