@@ -126,41 +126,13 @@ def before_after(outdir, stereo):
     save(fig, outdir, "before_after.png")
 
 
-def high_pass_100hz(x, rate):
-    """The chain's output filter as a double-precision model (bilinear
-    second-order Butterworth high-pass at 100 Hz), as the demo uses it."""
-    w0 = 2 * np.pi * 100.0 / rate
-    alpha = np.sin(w0) / np.sqrt(2.0)
-    a0 = 1 + alpha
-    b0 = (1 + np.cos(w0)) / (2 * a0)
-    b1, a1, a2 = -2 * b0, -2 * np.cos(w0) / a0, (1 - alpha) / a0
-    y = np.empty_like(x)
-    x1 = x2 = y1 = y2 = 0.0
-    for i, v in enumerate(x.tolist()):
-        y[i] = out = b0 * (v + x2) + b1 * x1 - a1 * y1 - a2 * y2
-        x2, x1, y2, y1 = x1, v, y1, out
-    return y
-
-
-def measure(stereo, ref, rate):
-    """The demo's measurement: per channel, the least-squares projection on
-    the source is the centre, the residual the ambience; energies averaged
-    over both channels, the first second skipped."""
-    y = stereo[rate:].astype(float) / 32768.0
-    r = ref[rate:len(stereo)]
-    g = y.T @ r / (r @ r)
-    centre = np.outer(r, g)
-    return (centre ** 2).sum() / 2, ((y - centre) ** 2).sum() / 2
-
-
 def levels(outdir, stereo, source):
-    zooms = np.arange(1.0, ZOOM_MAX + 0.01, 0.125)
-    base = measure(stereo, source, RATE)
-    filtered = high_pass_100hz(source, RATE)
+    zooms = np.arange(1.0, ZOOM_MAX + 0.01, 0.125)  # the demo's positions among them
+    base = audiozoom.centre_levels(stereo, source, RATE, processed=False)
     rows = []
     for z in zooms:
         out = audiozoom.zoom(stereo, RATE, float(z), zoom_max=ZOOM_MAX)
-        c, a = measure(out, filtered if z > 1.0 else source, RATE)
+        c, a = audiozoom.centre_levels(out, source, RATE, processed=z > 1.0)
         rows.append((10 * np.log10(c / base[0]), 10 * np.log10(a / base[1])))
     rows = np.array(rows)
     law = np.array([audiozoom.zoom_gains(z, ZOOM_MAX) if z > 1.0 else (1.0, 1.0) for z in zooms])

@@ -178,6 +178,21 @@ channels, peak 0.2 of full scale) plus independent low-passed noise in each
 channel (about -32 dBFS). centre: the source alone, float64 at full scale 1.0.
 Seeded: the same scene every time.)");
 
+    m.def("centre_levels", &azpy::centre_levels, py::arg("y"), py::arg("centre"), py::arg("rate"),
+          py::arg("processed"),
+          R"(centre_levels(y, centre, rate, processed) -> (centre_energy, ambience_energy)
+
+The audiozoom demo's measurement of what a zoom did to a known centre.
+
+y: (frames, 2) array (int16, or float at full scale 1.0), a zoomed signal
+aligned with centre (as zoom() returns it); centre: the centred source alone,
+1-D, full scale 1.0 (demo_scene's second result). Each channel's
+least-squares projection on the source is its centre, the residual its
+ambience; energies in 16-bit sample units summed over both channels, the
+first second skipped. processed: y went through the library (a position
+above 1.0), so the source is sought as the chain's 100 Hz high-pass shapes it.
+Level changes are ratios of these energies, e.g. 10 * log10(c / c_input).)");
+
     py::tuple rates(tovelin::audiozoom_rates.size());
     for (std::size_t i = 0; i < tovelin::audiozoom_rates.size(); ++i)
         rates[i] = tovelin::audiozoom_rates[i];

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "arguments.h"
+#include "centre_measure.h"
 #include "demo_scene.h"
 #include "errors.h"
 #include "keyframes.h"
@@ -190,6 +191,24 @@ py::tuple demo_scene(py::handle rate, py::handle seconds) {
     py::array_t<double> centre(static_cast<py::ssize_t>(scene.centre.size()));
     std::memcpy(centre.mutable_data(), scene.centre.data(), scene.centre.size() * sizeof(double));
     return py::make_tuple(array_of(scene.stereo, Kind::int16), centre);
+}
+
+py::tuple centre_levels(py::handle y, py::handle centre, py::handle rate, bool processed) {
+    const Block b = check_block(y, "y");
+    const int hz = to_rate(rate);
+    const auto ref = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(centre);
+    if (!ref || ref.ndim() != 1) throw py::value_error("centre must be a 1-D array of samples");
+    const std::vector<int16_t> pcm = pcm16_of(b, "y");
+    std::vector<double> source(ref.data(), ref.data() + ref.size());
+    audiozoom::Levels l{};
+    {
+        py::gil_scoped_release nogil;
+        // As the demo: a processed output carries the centre through the
+        // chain's 100 Hz high-pass; the first second is skipped.
+        if (processed) source = audiozoom::filtered(source, audiozoom::butterworth_high_pass(100.0, hz));
+        l = audiozoom::project(pcm, source, 0, static_cast<std::size_t>(hz));
+    }
+    return py::make_tuple(l.centre, l.ambience);
 }
 
 }  // namespace azpy

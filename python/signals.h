@@ -20,6 +20,8 @@ py::array band_edges(py::handle rate);
 py::array separation_gains(py::handle x, py::handle rate);
 // audiozoom.demo_scene(rate, seconds): (stereo, centre).
 py::tuple demo_scene(py::handle rate, py::handle seconds);
+// audiozoom.centre_levels(y, centre, rate, processed): the demo's measurement.
+py::tuple centre_levels(py::handle y, py::handle centre, py::handle rate, bool processed);
 
 }  // namespace azpy
 

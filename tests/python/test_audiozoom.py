@@ -236,6 +236,7 @@ ERRORS = [
     (lambda: audiozoom.zoom_gains(4.5), ValueError, "between 0 and zoom_max 4"),
     (lambda: audiozoom.band_edges(8000), ValueError, "unsupported rate"),
     (lambda: audiozoom.demo_scene(48000, 0), ValueError, "seconds"),
+    (lambda: audiozoom.centre_levels(X, X, 48000, True), ValueError, "centre must be a 1-D array"),
 ]
 
 
@@ -290,3 +291,21 @@ def test_every_public_name_is_documented():
         assert getattr(audiozoom.AudioZoom, name).__doc__, name
     text = pydoc.render_doc(audiozoom, renderer=pydoc.plaintext)
     assert "AudioZoom(rate=48000, zoom_max=4.0" in text and "separation_gains" in text
+
+
+@needs_tool
+def test_level_changes_are_the_demo_table(tmp_path):
+    """The figure's level curve through the module equals the table that
+    `audiozoom demo` prints, at the demo's positions (to its 0.1 dB)."""
+    table = subprocess.run([TOOL, "demo", str(tmp_path)], check=True, capture_output=True,
+                           text=True).stdout
+    rows = {float(line.split()[0]): [float(v) for v in line.split()[1:3]]
+            for line in table.splitlines() if line.strip()[:1].isdigit()}
+    assert sorted(rows) == [1.0, 1.5, 2.0, 3.0, 4.0]
+    stereo, source = audiozoom.demo_scene()
+    base = audiozoom.centre_levels(stereo, source, 48000, processed=False)
+    for z, (centre_db, ambience_db) in rows.items():
+        out = audiozoom.zoom(stereo, 48000, z)
+        c, a = audiozoom.centre_levels(out, source, 48000, processed=z > 1.0)
+        assert round(10 * np.log10(c / base[0]), 1) == pytest.approx(centre_db, abs=1e-9)
+        assert round(10 * np.log10(a / base[1]), 1) == pytest.approx(ambience_db, abs=1e-9)
