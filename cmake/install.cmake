@@ -4,7 +4,7 @@
 #          cmake/TovelinAudioZoom/ (package TovelinAudioZoom with the targets
 #          TovelinAudioZoom::audiozoom, shared, and
 #          TovelinAudioZoom::audiozoom_static),
-#          lv2/audiozoom.lv2/ (when the plug-in is built)
+#          lv2/audiozoom.lv2/ (when the plug-in is built: lv2/CMakeLists.txt)
 #   include/  tovelin_audiozoom.h, tovelin_audiozoom.hpp
 #   bin/   audiozoom (when the tool is built)
 # The shared library keeps its one file name, which is also its SONAME: hosts
@@ -37,8 +37,8 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/TovelinAudioZoomConfig.cmake
 
 # pkg-config: paths relative to the .pc file's prefix, so a relocated or
 # --prefix install stays usable.
-file(RELATIVE_PATH AZ_PC_TO_PREFIX
-  /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+file(RELATIVE_PATH AZ_PC_TO_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+string(REGEX REPLACE "/$" "" AZ_PC_TO_PREFIX "${AZ_PC_TO_PREFIX}")
 get_target_property(AZ_SHARED_OUTPUT_NAME az_shared OUTPUT_NAME)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/tovelin-audiozoom.pc.in
   ${CMAKE_CURRENT_BINARY_DIR}/tovelin-audiozoom.pc @ONLY)
