@@ -9,8 +9,10 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +24,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int kLatency = tovelin::AudioZoom::latency_frames;
 
 // A fresh directory for one test's files, removed afterwards.
 struct TempDir {
@@ -102,24 +106,41 @@ void expect_library_output(const std::vector<int16_t> &got, const std::vector<in
     EXPECT_EQ(first_difference, got.size()) << "first difference at frame " << first_difference / 2;
     // The comparison is not between two silences.
     EXPECT_TRUE(std::all_of(got.begin(), got.begin() + 2 * 512, [](int16_t s) { return s == 0; }));
+    EXPECT_NE(got[2 * kLatency + 1], 0);
     EXPECT_GT(std::count_if(got.begin(), got.end(), [](int16_t s) { return s != 0; }),
               static_cast<long>(got.size() / 2));
 }
 
-// The README's command: 16-bit WAV in and out, FFmpeg's own conversions to
-// and from float (x / 32768, and back rounded) are exact on 16-bit values.
+// The README's commands: 16-bit WAV in and out (FFmpeg's conversions to and
+// from float, x / 32768 and back rounded, are exact on 16-bit values). The
+// plain filter leaves the latency in; with apad before it and atrim after,
+// the output is aligned with the input, as the library's stream with its
+// drained tail and the first 768 frames dropped.
 TEST(Lv2Hosts, FfmpegFilterGivesTheLibrarysOutput) {
     if (std::string(AZ_FFMPEG).empty()) GTEST_SKIP() << "ffmpeg not found";
     TempDir dir;
     const auto in = azlv2::scene(24000 + 77, 48000, 51);
     write_wav(dir.path / "in.wav", in, 48000, false);
-    const std::string command = std::string(AZ_FFMPEG) + " -nostdin -hide_banner -y -i '" +
-                                (dir.path / "in.wav").string() +
-                                R"(' -af 'lv2=p=urn\\:tovelin\\:audiozoom:c=zoom=3' -c:a pcm_s16le ')" +
-                                (dir.path / "out.wav").string() + "'";
-    ASSERT_EQ(run(command, dir.path / "log"), 0) << read_text(dir.path / "log");
-    expect_library_output(read_wav(dir.path / "out.wav", 48000),
+    auto ffmpeg = [&](const std::string &filters) {
+        const std::string command = std::string(AZ_FFMPEG) + " -nostdin -hide_banner -y -i '" +
+                                    (dir.path / "in.wav").string() + "' -af '" + filters +
+                                    "' -c:a pcm_s16le '" + (dir.path / "out.wav").string() + "'";
+        EXPECT_EQ(run(command, dir.path / "log"), 0) << read_text(dir.path / "log");
+        return read_wav(dir.path / "out.wav", 48000);
+    };
+    expect_library_output(ffmpeg(R"(lv2=p=urn\\:tovelin\\:audiozoom:c=zoom=3)"),
                           azlv2::library_output(in, 48000, 4.0f, 3.0f));
+
+    tovelin::AudioZoom az(48000, 6.0f);
+    az.set_zoom(3.0f);
+    std::vector<int16_t> stream(in.size() + 2 * kLatency);
+    az.process(in, std::span(stream).first(in.size()));
+    az.drain(std::span(stream).subspan(in.size()));
+    stream.erase(stream.begin(), stream.begin() + 2 * kLatency);
+    const std::string aligned = "apad=pad_len=768,"
+                                R"(lv2=p=urn\\:tovelin\\:audiozoom:c=zoom=3|zoom_max=6,)"
+                                "atrim=start_sample=768";
+    EXPECT_EQ(ffmpeg(aligned), stream);
 }
 
 // lv2apply writes the input's format; float files keep the samples exact
