@@ -1,6 +1,6 @@
 // The plug-in in real hosts, run as separate processes with LV2_PATH on the
-// build tree: FFmpeg's lv2 filter and lilv's lv2apply (which runs the
-// plug-in in very small blocks) zoom a generated stereo file, and the result
+// build tree: FFmpeg's lv2 filter (1024-frame calls) and lilv's lv2apply (one
+// frame per call) zoom a generated stereo file, and the result
 // equals the library's own output for the same input and zoom, bit for bit.
 // Neither host compensates the reported latency: both write the library's
 // delayed stream (768 frames late, first 512 frames zero) cut to the input's
