@@ -136,7 +136,7 @@ TEST(Lv2Plugin, DescriptorNamesThePlugin) {
 
 TEST(Lv2Plugin, OnlyTheSixRatesInstantiate) {
     ASSERT_NE(descriptor(), nullptr);
-    for (int rate : tovelin::audiozoom_rates) {
+    for (int rate : {16000, 22050, 24000, 32000, 44100, 48000}) {
         HostFeatures host;
         Instance p(rate, host);
         ASSERT_TRUE(p) << rate << ": " << host.log_text;
