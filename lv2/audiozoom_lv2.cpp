@@ -21,6 +21,7 @@
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <string>
 
 #include "tovelin_audiozoom.hpp"
 
@@ -78,15 +79,17 @@ LV2_Handle instantiate(const LV2_Descriptor *, double rate, const char *,
     LV2_Log_Log *log = nullptr;
     LV2_URID_Map *map = nullptr;
     for (const LV2_Feature *const *f = features; f != nullptr && *f != nullptr; ++f) {
-        if (std::strcmp((*f)->URI, LV2_LOG__log) == 0) log = static_cast<LV2_Log_Log *>((*f)->data);
-        if (std::strcmp((*f)->URI, LV2_URID__map) == 0) map = static_cast<LV2_URID_Map *>((*f)->data);
+        const char *uri = (*f)->URI;
+        if (std::strcmp(uri, LV2_LOG__log) == 0) log = static_cast<LV2_Log_Log *>((*f)->data);
+        if (std::strcmp(uri, LV2_URID__map) == 0) map = static_cast<LV2_URID_Map *>((*f)->data);
     }
     LV2_Log_Logger logger;
     lv2_log_logger_init(&logger, map, log);  // without a host log, messages go to stderr
 
     const std::optional<int> rate_hz = whole_rate(rate);
     if (!rate_hz || !tovelin::audiozoom_rate_code(*rate_hz)) {
-        lv2_log_error(&logger, "audiozoom.lv2: %s\n", tovelin::unsupported_rate_message(rate).c_str());
+        const std::string message = tovelin::unsupported_rate_message(rate);
+        lv2_log_error(&logger, "audiozoom.lv2: %s\n", message.c_str());
         return nullptr;
     }
     try {

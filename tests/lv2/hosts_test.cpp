@@ -143,6 +143,22 @@ TEST(Lv2Hosts, FfmpegFilterGivesTheLibrarysOutput) {
     EXPECT_EQ(ffmpeg(aligned), stream);
 }
 
+// Two instances in one FFmpeg filter graph: the second fails to
+// instantiate, FFmpeg stops with an error and the message says why.
+TEST(Lv2Hosts, FfmpegRefusesASecondInstance) {
+    if (std::string(AZ_FFMPEG).empty()) GTEST_SKIP() << "ffmpeg not found";
+    TempDir dir;
+    write_wav(dir.path / "in.wav", azlv2::scene(4800, 48000, 53), 48000, false);
+    const std::string command =
+        std::string(AZ_FFMPEG) + " -nostdin -hide_banner -y -i '" + (dir.path / "in.wav").string() +
+        R"(' -af 'lv2=p=urn\\:tovelin\\:audiozoom:c=zoom=3,lv2=p=urn\\:tovelin\\:audiozoom' ')" +
+        (dir.path / "out.wav").string() + "'";
+    EXPECT_NE(run(command, dir.path / "log"), 0);
+    const std::string log = read_text(dir.path / "log");
+    EXPECT_NE(log.find("only one audio-zoom instance may be live in a process"), std::string::npos)
+        << log;
+}
+
 // lv2apply writes the input's format; float files keep the samples exact
 // (libsndfile would scale float to 16-bit PCM by 32767).
 TEST(Lv2Hosts, Lv2applyGivesTheLibrarysOutput) {

@@ -103,7 +103,8 @@ public:
         }
         std::size_t at = 0;
         for (std::size_t k = 0; at < frames; ++k) {
-            const auto n = static_cast<uint32_t>(std::min<std::size_t>(sizes[k % sizes.size()], frames - at));
+            const std::size_t size = sizes[k % sizes.size()];
+            const auto n = static_cast<uint32_t>(std::min(size, frames - at));
             for (int c = 0; c < 2; ++c) {
                 d_->connect_port(h_, static_cast<uint32_t>(c), ch[c].data() + at);
                 float *o = in_place ? ch[c].data() + at : out[c].data() + at;
