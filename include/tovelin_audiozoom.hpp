@@ -48,6 +48,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -117,9 +118,33 @@ constexpr float clamp_zoom(float zoom, float zoom_max) noexcept {
     return std::clamp(zoom, 0.0f, zoom_max);
 }
 
+/** A host value of zoom_max brought into [zoom_max_lowest,
+ *  zoom_max_highest] without throwing (for real-time threads): NaN gives
+ *  fallback, which must itself be valid (a front end passes its current
+ *  zoom_max, so a NaN changes nothing); values outside the range give its
+ *  nearest end. */
+constexpr float clamp_zoom_max(float zoom_max, float fallback) noexcept {
+    if (zoom_max != zoom_max) return fallback;
+    return std::clamp(zoom_max, zoom_max_lowest, zoom_max_highest);
+}
+
 /** The policy's message for an invalid zoom_max, shared by every front end. */
 inline std::string zoom_max_range_message() {
     return "zoom_max must lie between 1.2 and 1000";
+}
+
+/** The policy's message for a sampling rate outside audiozoom_rates, shared
+ *  by every front end; rate_hz is shown as the host gave it (a fractional
+ *  rate with its fraction). */
+inline std::string unsupported_rate_message(double rate_hz) {
+    char rate[32];
+    std::snprintf(rate, sizeof rate, "%.10g", rate_hz);
+    std::string text = "unsupported sampling rate " + std::string(rate) + " Hz; the rates are ";
+    for (std::size_t i = 0; i < audiozoom_rates.size(); ++i) {
+        if (i > 0) text += i + 1 < audiozoom_rates.size() ? ", " : " and ";
+        text += std::to_string(audiozoom_rates[i]);
+    }
+    return text + " Hz";
 }
 
 class AudioZoom {
@@ -144,10 +169,7 @@ public:
     AudioZoom(int rate_hz, float zoom_max, Mode mode = Mode::constant_latency)
         : rate_hz_(rate_hz), zoom_max_(zoom_max), mode_(mode) {
         const std::optional<int32_t> code = audiozoom_rate_code(rate_hz);
-        if (!code)
-            throw std::invalid_argument("unsupported sampling rate " + std::to_string(rate_hz) +
-                                        " Hz; the rates are 16000, 22050, 24000, 32000, 44100 "
-                                        "and 48000 Hz");
+        if (!code) throw std::invalid_argument(unsupported_rate_message(rate_hz));
         if (!valid_zoom_max(zoom_max)) throw std::invalid_argument(zoom_max_range_message());
         if (live_.exchange(true))
             throw std::logic_error("only one audio-zoom instance may be live in a process: the "

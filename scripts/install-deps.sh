@@ -9,8 +9,8 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
           libgtest-dev googletest libbenchmark-dev
           libfftw3-dev libkissfft-dev libsndfile1-dev)
-# Python module, its tests and the figures (for Debian's /usr/bin/python3).
-packages+=(pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib)
+packages+=(lv2-dev lilv-utils sordi ffmpeg)  # LV2 plug-in; its tests' hosts and validator
+packages+=(pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib)  # Python module, its tests, figures
 if [[ "${1:-}" == "--cross" ]]; then
   packages+=(g++-arm-linux-gnueabi g++-aarch64-linux-gnu qemu-user clang libclang-rt-14-dev)
 fi

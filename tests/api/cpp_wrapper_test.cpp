@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "test_util.h"
@@ -73,6 +74,24 @@ TEST(CppWrapper, ZoomMaxRangeOfThePolicy) {
     EXPECT_EQ(tovelin::clamp_zoom(nan, 4.0f), 1.0f);
     EXPECT_EQ(tovelin::clamp_zoom(9.0f, 4.0f), 4.0f);
     EXPECT_EQ(tovelin::clamp_zoom(-1.0f, 4.0f), 0.0f);
+    // zoom_max from a host: NaN keeps the fallback, the rest lands in range.
+    EXPECT_EQ(tovelin::clamp_zoom_max(nan, 3.0f), 3.0f);
+    EXPECT_EQ(tovelin::clamp_zoom_max(0.5f, 3.0f), 1.2f);
+    EXPECT_EQ(tovelin::clamp_zoom_max(inf, 3.0f), 1000.0f);
+    EXPECT_EQ(tovelin::clamp_zoom_max(7.5f, 3.0f), 7.5f);
+}
+
+TEST(CppWrapper, UnsupportedRateMessageShowsTheHostsRate) {
+    try {
+        AudioZoom az(96000, 4.0f);
+        FAIL() << "96000 Hz accepted";
+    } catch (const std::invalid_argument &e) {
+        EXPECT_EQ(std::string(e.what()), tovelin::unsupported_rate_message(96000));
+        EXPECT_NE(std::string(e.what()).find("96000 Hz"), std::string::npos) << e.what();
+    }
+    const std::string fractional = tovelin::unsupported_rate_message(44100.5);
+    EXPECT_NE(fractional.find("44100.5 Hz"), std::string::npos) << fractional;
+    EXPECT_NE(fractional.find("16000, 22050, 24000, 32000, 44100 and 48000"), std::string::npos);
 }
 
 TEST(CppWrapper, OneLiveInstancePerProcess) {
