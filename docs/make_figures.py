@@ -52,8 +52,8 @@ def zoom_law(outdir):
         g = np.array([audiozoom.zoom_gains(v, zoom_max) for v in z])
         ax.plot(z, g[:, 0], color=colour, label=f"centre, zoom_max {zoom_max:g}")
         ax.plot(z, g[:, 1], color=colour, linestyle="--", label=f"ambience, zoom_max {zoom_max:g}")
-    ax.axvspan(0, 1.0, color="0.9", zorder=0,
-               label="up to 1.0: sent as the lowest processed position")
+    ax.axvspan(0, 1.1, color="0.9", zorder=0,
+               label="below 1.1: processed as 1.1")
     ax.set(xlim=(0, 8), ylim=(-0.1, 4.2), xlabel="zoom position",
            ylabel="gain (linear, ×)", title="Zoom law: linear from zoom 1.1 to zoom_max")
     ax.legend(loc="upper center", bbox_to_anchor=(0.5, -0.16), ncol=3, fontsize=8, frameon=False)

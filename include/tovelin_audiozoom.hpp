@@ -5,13 +5,14 @@
  * the Python module):
  *
  *   - zoom_max is accepted only in [zoom_max_lowest, zoom_max_highest]
- *     (1.2 to 1000), where every term of the zoom law is finite and the gains
- *     of positions 0..zoom_max stay within centre 1.0..4.0, ambient 0..1.04;
- *     positions are accepted in 0..zoom_max;
+ *     (1.2 to 1000), where every term of the zoom law is finite; positions
+ *     are accepted in 0..zoom_max, and a processed stream sends positions
+ *     below the law's start 1.1 as 1.1 (processed_zoom), so the gains stay
+ *     within centre 1.1..4.0 and ambient 1.0..0.0 for every zoom_max;
  *   - constant latency: in Mode::constant_latency (the default) the stream is
- *     always processed and delayed by exactly latency_frames; a position at
- *     or below 1.0 is sent to the library as lowest_processed_zoom, close to
- *     neutral, so moving the zoom across 1.0 neither clicks nor shifts time;
+ *     always processed and delayed by exactly latency_frames, also at
+ *     positions up to 1.0 (sent as 1.1, close to neutral), so moving the zoom
+ *     across 1.0 neither clicks nor shifts time;
  *   - clean resume: in Mode::pass_through, positions at or below 1.0 pass the
  *     audio through untouched and undelayed, as the library does; when
  *     processing resumes after such a pause the stream is restarted first, so
@@ -86,18 +87,17 @@ constexpr bool audiozoom_passes_through(float zoom) noexcept { return az_zoom_pa
 inline constexpr float zoom_max_lowest = 1.2f;
 inline constexpr float zoom_max_highest = 1000.0f;
 
-/** The smallest single-precision position above 1.0 (1 + 2^-23): the
- *  library processes it, with centre gain about 1.0 and ambient gain a little
- *  above 1.0 (1.034 at zoom_max 4). Constant-latency streams send it for
- *  every position at or below 1.0. */
-inline constexpr float lowest_processed_zoom = 1.00000012f;
+/** The start of the zoom law: centre gain 1.1 and ambient gain 1.0 (to
+ *  within a rounding) for every zoom_max. Below it the library extrapolates
+ *  the law, which for a small zoom_max turns the centre gain negative (-1.8
+ *  at zoom 1.0 with zoom_max 1.2). */
+inline constexpr float zoom_law_start = 1.1f;
 
-/** The position a constant-latency stream hands to the library for a host
- *  position: lowest_processed_zoom for positions at or below 1.0, the
- *  position itself otherwise. Front ends that report the gains a stream
- *  applies evaluate the law at this position. */
-constexpr float constant_latency_zoom(float zoom) noexcept {
-    return audiozoom_passes_through(zoom) ? lowest_processed_zoom : zoom;
+/** The position a processed stream hands the library for a position of
+ *  0..zoom_max: the position itself from 1.1 up, 1.1 below, so positions up
+ *  to 1.1 all sound alike, close to neutral (the centre 0.8 dB up). */
+constexpr float processed_zoom(float zoom) noexcept {
+    return zoom < zoom_law_start ? zoom_law_start : zoom;
 }
 
 /** True for a zoom_max inside [zoom_max_lowest, zoom_max_highest] (false for
@@ -277,18 +277,19 @@ private:
     }
 
     // Hands the current position to the library before a processing call:
-    // in a constant-latency stream positions up to 1.0 become the lowest
-    // processed one; a pass-through stream restarts when it resumes.
+    // processed positions through processed_zoom; a pass-through stream
+    // restarts when it resumes.
     void apply_zoom() noexcept {
-        float position = zoom_;
-        if (mode_ == Mode::constant_latency) {
-            position = constant_latency_zoom(position);
-        } else if (!audiozoom_passes_through(position)) {
-            if (paused_ && processed_since_restart_) reset();
-            paused_ = false;
-            processed_since_restart_ = true;
-        } else {
-            paused_ = true;
+        float position = processed_zoom(zoom_);
+        if (mode_ == Mode::pass_through) {
+            if (audiozoom_passes_through(zoom_)) {
+                position = zoom_;
+                paused_ = true;
+            } else {
+                if (paused_ && processed_since_restart_) reset();
+                paused_ = false;
+                processed_since_restart_ = true;
+            }
         }
         Orvalis_AudioZoom_ZoomPosConfig(inst_, position);
     }

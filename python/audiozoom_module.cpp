@@ -55,12 +55,13 @@ AudioZoom(rate=48000, zoom_max=4.0, mode='constant_latency')
 rate: sampling rate in Hz, one of audiozoom.rates.
 zoom_max: position of the full effect (centre x4.0, ambience x0), 1.2 to 1000.
 mode: 'constant_latency' (default): always processed and delayed by exactly
-    latency_frames (768) frames; positions up to 1.0 are sent to the library
-    as the lowest processed position (about neutral), so moving the zoom
-    across 1.0 neither clicks nor shifts time.
+    latency_frames (768) frames, also at positions up to 1.0, so moving the
+    zoom across 1.0 neither clicks nor shifts time.
     'pass_through': positions up to 1.0 pass the audio through untouched and
     undelayed (latency 0); when processing resumes the stream restarts, so no
     audio from before the pause comes out.
+Processed positions below the law's start 1.1 are sent to the library as 1.1
+(close to neutral), so the gains stay within the law's range.
 
 The position starts at 1.0. Use it as a context manager, or call close(), to
 free the process's one instance. Raises ValueError for a rate or zoom_max
@@ -131,8 +132,8 @@ zoom_max: position of the full effect, 1.2 to 1000.
 
 Exactly the audiozoom tool's output for the same input and options: the
 library's latency is compensated; a signal whose positions never rise above
-1.0 is returned unchanged, otherwise positions up to 1.0 are processed at the
-lowest processed position. Returns an array of x's dtype. It uses the
+1.0 is returned unchanged, otherwise positions below 1.1 are processed as
+1.1. Returns an array of x's dtype. It uses the
 process's one instance: RuntimeError while an AudioZoom is open.)");
 
     m.def("zoom_gains", &azpy::zoom_gains, py::arg("zoom"), py::arg("zoom_max") = 4.0,
@@ -141,9 +142,8 @@ process's one instance: RuntimeError while an AudioZoom is open.)");
 The library's gains at a position.
 
 The zoom law: centre 1.1 -> 4.0 and ambience 1.0 -> 0.0, linear between zoom
-1.1 and zoom_max, in the library's single-precision arithmetic. Positions up
-to 1.0 give the gains of the lowest processed position, as an AudioZoom in
-constant-latency mode applies them.)");
+1.1 and zoom_max, in the library's single-precision arithmetic. Positions
+below 1.1 give the gains of 1.1, as a processed stream applies them.)");
 
     m.def("band_edges", &azpy::band_edges, py::arg("rate"),
           R"(band_edges(rate) -> numpy.ndarray
@@ -200,6 +200,6 @@ Level changes are ratios of these energies, e.g. 10 * log10(c / c_input).)");
     m.attr("latency_frames") = AudioZoom::latency_frames;
     m.attr("zoom_max_lowest") = tovelin::zoom_max_lowest;
     m.attr("zoom_max_highest") = tovelin::zoom_max_highest;
-    m.attr("lowest_processed_zoom") = tovelin::lowest_processed_zoom;
+    m.attr("zoom_law_start") = tovelin::zoom_law_start;
     m.attr("__version__") = AZ_VERSION_STRING;
 }

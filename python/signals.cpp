@@ -85,7 +85,7 @@ py::array zoom_signal(py::handle x, py::handle rate, py::handle zoom, py::handle
 
 py::tuple zoom_gains(py::handle zoom, py::handle zoom_max) {
     const float m = to_zoom_max(zoom_max);
-    const float z = tovelin::constant_latency_zoom(checked_zoom(to_number(zoom, "zoom"), m));
+    const float z = tovelin::processed_zoom(checked_zoom(to_number(zoom, "zoom"), m));
     return py::make_tuple(getCenterGain(m, z), getAmbientGain(m, z));
 }
 

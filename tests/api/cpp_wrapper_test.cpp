@@ -60,11 +60,13 @@ TEST(CppWrapper, ZoomMaxRangeOfThePolicy) {
     for (float good : {1.2f, 4.0f, 1000.0f}) {
         AudioZoom az(48000, good);
         // Every position of the range has finite gains within the law's ends.
-        for (float z : {tovelin::lowest_processed_zoom, 1.1f, good}) {
-            const float c = getCenterGain(good, z), a = getAmbientGain(good, z);
-            EXPECT_TRUE(std::isfinite(c) && std::isfinite(a)) << good << " " << z;
-            EXPECT_LE(c, 4.0001f);
-            EXPECT_GE(a, -1e-6f);
+        // Every position of the range, as a processed stream sends it, has
+        // finite gains within the law's ends.
+        for (float z : {0.0f, 1.0f, 1.05f, 1.1f, 1.15f, good}) {
+            const float p = tovelin::processed_zoom(z);
+            const float c = getCenterGain(good, p), a = getAmbientGain(good, p);
+            EXPECT_TRUE(c >= 1.0999f && c <= 4.0001f) << good << " " << z << " " << c;
+            EXPECT_TRUE(a >= -1e-6f && a <= 1.0001f) << good << " " << z << " " << a;
         }
     }
     EXPECT_THROW(AudioZoom(44000, 4.0f), std::invalid_argument);
@@ -105,15 +107,15 @@ TEST(CppWrapper, OneLiveInstancePerProcess) {
 }
 
 // Constant latency: the wrapper's output is the library's own output with
-// every position up to 1.0 sent as the lowest processed one, whatever the
-// call sizes; the delay never changes when the zoom crosses 1.0.
+// every position below 1.1 sent as 1.1, whatever the call sizes; the delay
+// never changes when the zoom crosses 1.0.
 TEST(CppWrapper, ConstantLatencyEqualsTheLibraryAcrossOne) {
-    const std::vector<int16_t> in = stereo_noise(9000, 7);
+    const std::vector<int16_t> in = stereo_noise(9100, 7);
     const std::vector<Step> steps = {{700, 1.0f}, {1, 3.0f}, {2047, 3.0f}, {900, 0.5f},
-                                     {300, 1.5f}, {3000, 0.0f}, {2052, 4.0f}};
+                                     {300, 1.5f}, {3000, 0.0f}, {100, 1.05f}, {2052, 4.0f}};
     std::vector<Step> sent = steps;
     for (Step &s : sent)
-        if (s.zoom <= 1.0f) s.zoom = tovelin::lowest_processed_zoom;
+        if (s.zoom < 1.1f) s.zoom = 1.1f;
     aztest::reset_filter_memories();
     const std::vector<int16_t> expected = library_output(in, sent, 4.0f);
     aztest::reset_filter_memories();
@@ -121,10 +123,6 @@ TEST(CppWrapper, ConstantLatencyEqualsTheLibraryAcrossOne) {
     AudioZoom az(48000, 4.0f);
     az.set_zoom(0.5f);
     EXPECT_EQ(az.latency(), AudioZoom::latency_frames);
-    // The position sent, as front ends report it.
-    for (float z : {0.0f, 0.5f, 1.0f, tovelin::lowest_processed_zoom})
-        EXPECT_EQ(tovelin::constant_latency_zoom(z), tovelin::lowest_processed_zoom) << z;
-    EXPECT_EQ(tovelin::constant_latency_zoom(1.5f), 1.5f);
 }
 
 // Active, then a pause at zoom 1.0 with silent input, then active again on

@@ -187,8 +187,10 @@ def test_zoom_max_range_and_gains():
     assert audiozoom.zoom_gains(4.0, 4.0) == (4.0, 0.0)
     centre, ambient = audiozoom.zoom_gains(2.0, 8.0)
     assert (f32(centre), f32(ambient)) == (0x3FBD37A8, 0x3F5E9BD3)
-    # Positions up to 1.0 are the lowest processed one in a constant-latency stream.
-    assert audiozoom.zoom_gains(0.0) == audiozoom.zoom_gains(audiozoom.lowest_processed_zoom)
+    # Positions below the law's start are processed as 1.1: centre 1.1, ambience 1.0.
+    for z in (0.0, 1.0, 1.05):
+        assert audiozoom.zoom_gains(z, 8.0) == audiozoom.zoom_gains(1.1, 8.0)
+    assert [f32(g) for g in audiozoom.zoom_gains(1.1, 8.0)] == [0x3F8CCCCD, 0x3F800000]
 
 
 def test_processing_releases_the_gil():
