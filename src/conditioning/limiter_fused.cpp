@@ -47,12 +47,28 @@ void overlap_both(AzCntrState &st, const int16_t *w, int32_t *left, int32_t *rig
     overlap_channel<kScaled1, kScaled2>(w, right, st.lim_ola_right[pair], st.lim_tail_right[pair], h, g1, g2);
 }
 
+// frame_peak by the extremes: the largest magnitude of the values is the
+// larger of the largest value and the magnitude of the smallest (both
+// taken with 0), |-2^31| saturated as in abs32_sat; two compares per value
+// instead of a magnitude and a compare.
+int32_t peak_of(const int32_t *yl, const int32_t *yr, int32_t n) {
+    int32_t hi = 0, lo = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        hi = yl[i] > hi ? yl[i] : hi;
+        lo = yl[i] < lo ? yl[i] : lo;
+        hi = yr[i] > hi ? yr[i] : hi;
+        lo = yr[i] < lo ? yr[i] : lo;
+    }
+    const int32_t mag = abs32_sat(lo);
+    return mag > hi ? mag : hi;
+}
+
 }  // namespace
 
 void limit_block_fused(AzCntrState &st, const int16_t *w, int32_t *left, int32_t *right, int32_t n, int32_t pair) {
     const int32_t h = n / 2;
-    const int32_t peak_tail = frame_peak(st.lim_tail_left[pair], st.lim_tail_right[pair], h);
-    const int32_t peak_a = frame_peak(left, right, h), peak_b = frame_peak(left + h, right + h, h);
+    const int32_t peak_tail = peak_of(st.lim_tail_left[pair], st.lim_tail_right[pair], h);
+    const int32_t peak_a = peak_of(left, right, h), peak_b = peak_of(left + h, right + h, h);
     const int32_t g1 = held_gain_q15(&st, pair, peak_tail > peak_a ? peak_tail : peak_a);
     const int32_t g2 = held_gain_q15(&st, pair, peak_a > peak_b ? peak_a : peak_b);
     if (g1 < 0 && g2 < 0) {
