@@ -12,7 +12,8 @@
 namespace az {
 
 // az_bit_rev for n = 512 by the 240 exchanges of az_bit_rev_table (the
-// table-driven permutation, spectral/bit_reverse.cpp); other n as az_bit_rev.
+// table-driven permutation, spectral/bit_reverse_table.cpp); other n as
+// az_bit_rev.
 void bit_reverse_by_table(ComplexQ31 *buf, int32_t n, const int32_t *table);
 
 #if defined(AZ_ARMV5E_FAST_FORMS)

@@ -1,5 +1,5 @@
-// The selected form of the limiter (az_fast_forms().limiter: the
-// copy-free two-pass form on the ARM builds) against the portable
+// The copy-free two-pass limiter (limit_block_fused, the ARM builds'
+// fast form, portable code tested on every target) against the portable
 // limit_block, bit for bit: outputs and the whole limiter state over runs
 // of calls on both pairs, with block lengths from 0 to 256, quiet blocks
 // that pass unscaled, loud ones that set one or both frame gains, and
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "conditioning/conditioning.h"
-#include "fast_forms.h"
 #include "test_util.h"
 
 namespace {
@@ -39,7 +38,7 @@ TEST(LimiterFastForm, RunsOfCallsEqualPortable) {
             }
             std::vector<int32_t> wl = l, wr = r, gl = l, gr = r;
             az::limit_block(*want, az_hann_LIMIT, wl.data(), wr.data(), n, pair);
-            az_fast_forms().limiter(*got, az_hann_LIMIT, gl.data(), gr.data(), n, pair);
+            az::limit_block_fused(*got, az_hann_LIMIT, gl.data(), gr.data(), n, pair);
             ASSERT_EQ(wl, gl) << rate << " call " << call;
             ASSERT_EQ(wr, gr) << rate << " call " << call;
             ASSERT_EQ(0, std::memcmp(want.get(), got.get(), sizeof *want)) << rate << " call " << call;
