@@ -139,11 +139,7 @@ public:
      *  alive, std::bad_alloc if the library cannot obtain memory. */
     AudioZoom(int rate_hz, float zoom_max, Mode mode = Mode::constant_latency)
         : rate_hz_(rate_hz), zoom_max_(zoom_max), mode_(mode) {
-        const std::optional<int32_t> code = audiozoom_rate_code(rate_hz);
-        if (!code)
-            throw std::invalid_argument("unsupported sampling rate " + std::to_string(rate_hz) +
-                                        " Hz; the rates are 16000, 22050, 24000, 32000, 44100 "
-                                        "and 48000 Hz");
+        const int32_t code = checked_rate_code(rate_hz);
         if (!valid_zoom_max(zoom_max)) throw std::invalid_argument(zoom_max_range_message());
         if (live_.exchange(true))
             throw std::logic_error("only one audio-zoom instance may be live in a process: the "
@@ -153,7 +149,7 @@ public:
             live_ = false;
             throw std::bad_alloc();
         }
-        code_ = *code;
+        code_ = code;
         inst_->zoom_max = zoom_max;
         reset();  // a new stream owes nothing to an earlier object's filter memories
         apply_zoom();
@@ -197,6 +193,18 @@ public:
         Orvalis_AudioZoom_SamplingRateConfig(inst_, code_);
         std::memset(iir32str, 0, sizeof iir32str);
         processed_since_restart_ = false;
+    }
+
+    /** Changes the sampling rate (one of audiozoom_rates) and restarts the
+     *  stream as reset() does; the object stays the live one. For hosts that
+     *  claim the instance before they know the rate (a media framework's
+     *  element starts before its format is negotiated). Allocates nothing.
+     *  Throws std::invalid_argument for an unsupported rate, leaving the
+     *  object as it was. */
+    void set_rate(int rate_hz) {
+        code_ = checked_rate_code(rate_hz);
+        rate_hz_ = rate_hz;
+        reset();
     }
 
     float zoom() const noexcept { return zoom_; }
@@ -246,6 +254,15 @@ public:
     }
 
 private:
+    static int32_t checked_rate_code(int rate_hz) {
+        const std::optional<int32_t> code = audiozoom_rate_code(rate_hz);
+        if (!code)
+            throw std::invalid_argument("unsupported sampling rate " + std::to_string(rate_hz) +
+                                        " Hz; the rates are 16000, 22050, 24000, 32000, 44100 "
+                                        "and 48000 Hz");
+        return *code;
+    }
+
     bool passing_through() const noexcept {
         return mode_ == Mode::pass_through && audiozoom_passes_through(zoom_);
     }
