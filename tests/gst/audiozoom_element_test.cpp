@@ -1,6 +1,5 @@
 // The audiozoom element through GStreamer itself: the plugin is loaded from
-// the build tree (GST_PLUGIN_PATH, a private GST_REGISTRY, both set by
-// CTest), driven with GstHarness and, for the command-line cases,
+// the build tree (GST_PLUGIN_PATH, with a private GST_REGISTRY), driven with GstHarness and, for the command-line cases,
 // gst-launch-1.0 and gst-inspect-1.0. The expected output is the library's
 // own, through the C++ wrapper, aligned by the audiozoom tool's rule: the
 // first 768 output frames dropped, 768 frames of silence fed at the end.
@@ -116,8 +115,11 @@ public:
 
     // Pulls output buffers into out until it holds max_frames frames or no
     // more are waiting, and checks that they continue one timeline from
-    // start: timestamps from frame counts, exact durations.
-    void pull_into(std::vector<int16_t> &out, GstClockTime start, std::size_t max_frames) {
+    // start: timestamps from frame counts at rate (0: the current one),
+    // exact durations.
+    void pull_into(std::vector<int16_t> &out, GstClockTime start, std::size_t max_frames,
+                   int rate = 0) {
+        if (rate == 0) rate = rate_;
         while (out.size() / 2 < max_frames) {
             GstBuffer *b = gst_harness_try_pull(h_);
             if (b == nullptr) break;
@@ -128,8 +130,8 @@ public:
             out.insert(out.end(), v, v + map.size / 2);
             gst_buffer_unmap(b, &map);
             const std::uint64_t after = out.size() / 2;
-            EXPECT_EQ(GST_BUFFER_PTS(b), start + frame_time(before, rate_)) << "at frame " << before;
-            EXPECT_EQ(GST_BUFFER_DURATION(b), frame_time(after, rate_) - frame_time(before, rate_));
+            EXPECT_EQ(GST_BUFFER_PTS(b), start + frame_time(before, rate)) << "at frame " << before;
+            EXPECT_EQ(GST_BUFFER_DURATION(b), frame_time(after, rate) - frame_time(before, rate));
             gst_buffer_unref(b);
         }
     }
@@ -138,6 +140,12 @@ public:
         std::vector<int16_t> out;
         pull_into(out, start, SIZE_MAX);
         return out;
+    }
+
+    // New caps at another rate; later buffers are timed at it.
+    void set_rate(int rate) {
+        rate_ = rate;
+        gst_harness_set_src_caps_str(h_, caps_at(rate).c_str());
     }
 
     void eos() { ASSERT_TRUE(gst_harness_push_event(h_, gst_event_new_eos())); }
@@ -165,7 +173,18 @@ std::string message_text(GstBus *bus, GstMessageType type) {
 
 class AudioZoomElement : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { gst_init(nullptr, nullptr); }
+    // The plugin from the build tree, a registry of the tests' own.
+    static void SetUpTestSuite() {
+        g_setenv("GST_PLUGIN_PATH", AZ_GST_PLUGIN_DIR, TRUE);
+        g_setenv("GST_REGISTRY", AZ_GST_REGISTRY, TRUE);
+#ifdef AZ_GST_SCAN_IN_PROCESS
+        // Only this plugin is scanned, in this process: the system's plugins
+        // would leak into the leak checker's report while being scanned.
+        g_setenv("GST_REGISTRY_FORK", "no", TRUE);
+        g_setenv("GST_PLUGIN_SYSTEM_PATH", "", TRUE);
+#endif
+        gst_init(nullptr, nullptr);
+    }
     void SetUp() override {
         GstElementFactory *f = gst_element_factory_find("audiozoom");
         ASSERT_NE(f, nullptr) << "audiozoom not found: GST_PLUGIN_PATH should name the build tree";
@@ -234,8 +253,8 @@ TEST_F(AudioZoomElement, ControllerDrivesTheZoomPerBuffer) {
 }
 
 // A flush drops everything held: the stream after it is a fresh stream on
-// its own timeline. A timestamp gap drains the first stream completely
-// before the second starts.
+// its own timeline. A timestamp gap or a new rate drains the first stream
+// completely before the second starts.
 TEST_F(AudioZoomElement, FlushAndGapRestartTheStream) {
     constexpr int rate = 48000;
     const std::vector<int16_t> a = aztest::stereo_noise(5000, 31), b = aztest::stereo_noise(4000, 32);
@@ -268,6 +287,20 @@ TEST_F(AudioZoomElement, FlushAndGapRestartTheStream) {
         EXPECT_EQ(first, expected_output(a, pa, rate, 4.0f));
         h.eos();
         EXPECT_EQ(h.pull(later), expected_output(b, pb, rate, 4.0f));
+    }
+    {
+        SCOPED_TRACE("new rate");
+        Harness h(rate);
+        g_object_set(h.element(), "zoom", 3.0, nullptr);
+        h.push(a, pa);
+        h.set_rate(22050);
+        const GstClockTime next = frame_time(5000, rate);
+        h.push(b, pb, next);
+        std::vector<int16_t> first;
+        h.pull_into(first, 0, 5000, rate);
+        EXPECT_EQ(first, expected_output(a, pa, rate, 4.0f));
+        h.eos();
+        EXPECT_EQ(h.pull(next), expected_output(b, pb, 22050, 4.0f));
     }
 }
 
@@ -338,7 +371,9 @@ TEST_F(AudioZoomElement, UnsupportedCapsFailWithAClearMessage) {
         gst_element_set_bus(h->element, bus);
         ASSERT_TRUE(gst_harness_push_event(h, gst_event_new_stream_start("refused")));
         // Sticky events are stored here and refused when data follows them.
-        gst_harness_push_event(h, gst_event_new_caps(gst_caps_from_string(caps)));
+        GstCaps *refused_caps = gst_caps_from_string(caps);
+        gst_harness_push_event(h, gst_event_new_caps(refused_caps));
+        gst_caps_unref(refused_caps);
         GstSegment seg;
         gst_segment_init(&seg, GST_FORMAT_TIME);
         gst_harness_push_event(h, gst_event_new_segment(&seg));
