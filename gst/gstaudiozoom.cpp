@@ -202,6 +202,8 @@ static GstFlowReturn gst_audio_zoom_generate_output(GstBaseTransform *trans, Gst
     gst_buffer_resize(buf, static_cast<gssize>(k.first * kFrameBytes),
                       static_cast<gssize>(k.count * kFrameBytes));
     stamp(self, buf, k);
+    // Silent input still pushes out the audio held before it.
+    GST_BUFFER_FLAG_UNSET(buf, GST_BUFFER_FLAG_GAP);
     *outbuf = buf;
     return GST_FLOW_OK;
 }
