@@ -60,27 +60,23 @@
 namespace tovelin {
 
 /** The sampling rates the library supports, in Hz, ascending. */
-inline constexpr std::array<int, 6> audiozoom_rates = {16000, 22050, 24000, 32000, 44100, 48000};
+inline constexpr std::array<int, 6> audiozoom_rates = {az_rate_hz(5), az_rate_hz(4), az_rate_hz(3),
+                                                       az_rate_hz(2), az_rate_hz(1), az_rate_hz(0)};
+static_assert(std::is_sorted(audiozoom_rates.begin(), audiozoom_rates.end()));
 
 /** Rate code of a sampling rate in Hz for the rate configuration, or nullopt
  *  for a rate the library does not support. 48000 Hz is code 0 (any code
  *  outside 1..5 selects it). */
 constexpr std::optional<int32_t> audiozoom_rate_code(int rate_hz) noexcept {
-    switch (rate_hz) {
-    case 44100: return 1;
-    case 32000: return 2;
-    case 24000: return 3;
-    case 22050: return 4;
-    case 16000: return 5;
-    case 48000: return 0;
-    default: return std::nullopt;
-    }
+    const int32_t code = az_rate_code(rate_hz);
+    if (code < 0) return std::nullopt;
+    return code;
 }
 
 /** True if the library passes audio through untouched and without delay at
  *  this zoom position (every position up to and including 1.0). A NaN is
  *  processed by the library, so it is not pass-through here either. */
-constexpr bool audiozoom_passes_through(float zoom) noexcept { return zoom <= 1.0f; }
+constexpr bool audiozoom_passes_through(float zoom) noexcept { return az_zoom_passes_through(zoom) != 0; }
 
 /** The front-end range of zoom_max. Below 1.2 the law's slope 2.9/(zoom_max -
  *  1.1) grows without bound (1.1 divides by zero); 1000 is far beyond any
