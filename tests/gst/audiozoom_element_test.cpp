@@ -1,8 +1,9 @@
 // The audiozoom element through GStreamer itself: the plugin is loaded from
-// the build tree (GST_PLUGIN_PATH, with a private GST_REGISTRY), driven with GstHarness and, for the command-line cases,
-// gst-launch-1.0 and gst-inspect-1.0. The expected output is the library's
-// own, through the C++ wrapper, aligned by the audiozoom tool's rule: the
-// first 768 output frames dropped, 768 frames of silence fed at the end.
+// the build tree (GST_PLUGIN_PATH, with a private GST_REGISTRY), driven with
+// GstHarness and, for the command-line cases, gst-launch-1.0 and
+// gst-inspect-1.0. The expected output is the library's own, through the C++
+// wrapper, aligned by the audiozoom tool's rule: the first 768 output frames
+// dropped, 768 frames of silence fed at the end.
 #include <gst/audio/audio.h>
 #include <gst/check/gstharness.h>
 #include <gst/controller/gstdirectcontrolbinding.h>
@@ -58,8 +59,8 @@ std::vector<int16_t> expected_output(const std::vector<int16_t> &in,
     return {out.begin() + 2 * kLatency, out.end()};
 }
 
-// Seeded buffer sizes covering total frames: empty ones, single frames and
-// sizes beyond one library call (2048 frames).
+// Seeded buffer sizes from 0 to 2999 frames covering total frames: empty
+// buffers, and buffers beyond one library call (2048 frames).
 std::vector<Piece> random_pieces(std::size_t total, std::uint32_t seed, float zoom) {
     aztest::Rng r(seed);
     std::vector<Piece> pieces;
