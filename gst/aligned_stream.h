@@ -44,8 +44,8 @@ public:
     }
 
     /** Takes a host value for the position of the next process call,
-     *  brought into 0..zoom_max (NaN: 1.0). Positions up to 1.0 stay
-     *  processed (constant latency). */
+     *  brought into 0..zoom_max (NaN: 1.0). Every position is processed
+     *  (constant latency; below 1.1 as 1.1, the policy's processed_zoom). */
     void set_zoom(float host_zoom) noexcept;
 
     /** Processes frames interleaved stereo frames in place and tells which

@@ -234,9 +234,10 @@ static void gst_audio_zoom_class_init(GstAudioZoomClass *klass) {
         gobject_class, PROP_ZOOM,
         g_param_spec_float(
             "zoom", "Zoom",
-            "Zoom position, 0 to zoom-max (values above zoom-max act as zoom-max). Up to 1.0 "
-            "the sound is nearly untouched; above it the centre (sound common to both channels) "
-            "comes forward and the ambience recedes, fully at zoom-max. Applied per buffer.",
+            "Zoom position, 0 to zoom-max (values above zoom-max act as zoom-max). Positions up "
+            "to 1.1 give the least effect (centre x1.1, ambience x1.0); above, the centre (sound "
+            "common to both channels) comes forward and the ambience recedes, fully at zoom-max. "
+            "Applied per buffer.",
             0.0f, tovelin::zoom_max_highest, kDefaultZoom,
             static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
                                      GST_PARAM_CONTROLLABLE | GST_PARAM_MUTABLE_PLAYING)));
