@@ -14,7 +14,7 @@
 @
 @ A twiddle is three words {re, im, -im}, so that both terms of a product
 @ pair are multiply-accumulates. A "run" handles the h butterflies of one
-@ group (h even; two per loop turn): a[j] and b[j] = a[j + h], j < h. The
+@ group (h a multiple of 4; four per loop turn): a[j] and b[j] = a[j + h], j < h. The
 @ "unit0" and "unit1" runs are for the twiddles (32767, 0) and (0, 32767),
 @ one product per term. The "span1" runs are the stage of span 1: groups of
 @ one butterfly, each with its own twiddle.
@@ -93,6 +93,8 @@ FUNC az_fft_fwd_run_armv5e
         RUN_ENTRY general
 1:      FWD_BUTTERFLY general
         FWD_BUTTERFLY general
+        FWD_BUTTERFLY general
+        FWD_BUTTERFLY general
         cmp     r0, r2
         bne     1b
         pop     {r4-r11, pc}
@@ -103,6 +105,8 @@ FUNC az_fft_fwd_unit0_armv5e
         RUN_ENTRY unit
 1:      FWD_BUTTERFLY unit0
         FWD_BUTTERFLY unit0
+        FWD_BUTTERFLY unit0
+        FWD_BUTTERFLY unit0
         cmp     r0, r2
         bne     1b
         pop     {r4-r11, pc}
@@ -112,6 +116,8 @@ FUNC az_fft_fwd_unit0_armv5e
 FUNC az_fft_fwd_unit1_armv5e
         RUN_ENTRY unit
 1:      FWD_BUTTERFLY unit1
+        FWD_BUTTERFLY unit1
+        FWD_BUTTERFLY unit1
         FWD_BUTTERFLY unit1
         cmp     r0, r2
         bne     1b
@@ -148,11 +154,13 @@ FUNC \name
         GROUPS_FUNC az_fft_fwd_groups4_armv5e, FWD_BUTTERFLY, 4, 6
 
 @ void az_fft_fwd_span1_armv5e(ComplexQ31 *buf, const int32_t *w3, int32_t groups)
-@ Group g: buf[2g], buf[2g + 1] with twiddle w3[3g .. 3g + 2].
+@ Group g: buf[2g], buf[2g + 1] with twiddle w3[3g .. 3g + 2]; groups even,
+@ two per loop turn.
 FUNC az_fft_fwd_span1_armv5e
         push    {r4-r11, lr}
         add     r2, r0, r2, lsl #4
-1:      ldmia   r0, {r6, r7, r8, r9}
+1:      .rept   2
+        ldmia   r0, {r6, r7, r8, r9}
         ldmia   r1!, {r3, r4, r5}
         smull   r10, r11, r8, r3
         smlal   r10, r11, r9, r4
@@ -160,6 +168,7 @@ FUNC az_fft_fwd_span1_armv5e
         smlal   r12, lr, r8, r5
         FWD_OUT
         stmia   r0!, {r6, r7, r8, r9}
+        .endr
         cmp     r0, r2
         bne     1b
         pop     {r4-r11, pc}
@@ -211,6 +220,8 @@ FUNC az_fft_inv_run_armv5e
         RUN_ENTRY general
 1:      INV_BUTTERFLY general
         INV_BUTTERFLY general
+        INV_BUTTERFLY general
+        INV_BUTTERFLY general
         cmp     r0, r2
         bne     1b
         pop     {r4-r11, pc}
@@ -220,6 +231,8 @@ FUNC az_fft_inv_run_armv5e
 FUNC az_fft_inv_unit0_armv5e
         RUN_ENTRY unit
 1:      INV_BUTTERFLY unit0
+        INV_BUTTERFLY unit0
+        INV_BUTTERFLY unit0
         INV_BUTTERFLY unit0
         cmp     r0, r2
         bne     1b
@@ -231,6 +244,8 @@ FUNC az_fft_inv_unit1_armv5e
         RUN_ENTRY unit
 1:      INV_BUTTERFLY unit1
         INV_BUTTERFLY unit1
+        INV_BUTTERFLY unit1
+        INV_BUTTERFLY unit1
         cmp     r0, r2
         bne     1b
         pop     {r4-r11, pc}
@@ -240,10 +255,12 @@ FUNC az_fft_inv_unit1_armv5e
         GROUPS_FUNC az_fft_inv_groups4_armv5e, INV_BUTTERFLY, 4, 6
 
 @ void az_fft_inv_span1_armv5e(ComplexQ31 *buf, const int32_t *w3, int32_t groups)
+@ As the forward span-1 loop; groups even.
 FUNC az_fft_inv_span1_armv5e
         push    {r4-r11, lr}
         add     r2, r0, r2, lsl #4
-1:      ldmia   r0, {r6, r7, r8, r9}
+1:      .rept   2
+        ldmia   r0, {r6, r7, r8, r9}
         ldmia   r1!, {r3, r4, r5}
         INV_SUMS
         smull   r10, r11, r8, r3
@@ -252,6 +269,7 @@ FUNC az_fft_inv_span1_armv5e
         smlal   r12, lr, r9, r3
         INV_OUT
         stmia   r0!, {r6, r7, r8, r9}
+        .endr
         cmp     r0, r2
         bne     1b
         pop     {r4-r11, pc}

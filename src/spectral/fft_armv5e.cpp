@@ -2,9 +2,11 @@
 // loops over the assembly butterfly runs of fft_armv5e.S, in the portable
 // kernels' data flow (each butterfly touches only its own pair, so the
 // result is that of az_fft_radix2_dit_sp / az_ifft_radix2_dif_sp bit for
-// bit). Group 0 and 1 of every stage use the unit twiddles (32767, 0) and
-// (0, 32767) with one product per term; the other groups of spans 4 and 2
-// run in one call each, and the span-1 stage has a loop of its own. Any other length or twiddle table goes to the portable kernels.
+// bit). Groups 0 and 1 of the stages of span 4 and more use the unit
+// twiddles (32767, 0) and (0, 32767) with one product per term; the other
+// groups of span 4 run in one call, the whole stages of spans 2 and 1 in
+// loops of their own (there the unit twiddles take the general products,
+// which are exact for them too). Any other length or twiddle table goes to the portable kernels.
 #include "tovelin_audiozoom.h"
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
@@ -56,17 +58,16 @@ void fft_forward_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
         az_fft_radix2_dit_sp(buf, n, twiddle);
         return;
     }
-    for (int32_t h = 256, groups = 1; h >= 2; h /= 2, groups *= 2) {
+    for (int32_t h = 256, groups = 1; h >= 4; h /= 2, groups *= 2) {
         az_fft_fwd_unit0_armv5e(buf, h);
         if (groups > 1) az_fft_fwd_unit1_armv5e(buf + 2 * h, h);
         if (h == 4) {
             az_fft_fwd_groups4_armv5e(buf + 16, g_tw3.w[2], groups - 2);
-        } else if (h == 2) {
-            az_fft_fwd_groups2_armv5e(buf + 8, g_tw3.w[2], groups - 2);
         } else {
             for (int32_t g = 2; g < groups; ++g) az_fft_fwd_run_armv5e(buf + 2 * h * g, h, g_tw3.w[g]);
         }
     }
+    az_fft_fwd_groups2_armv5e(buf, g_tw3.w[0], 128);
     az_fft_fwd_span1_armv5e(buf, g_tw3.w[0], 256);
 }
 
@@ -76,13 +77,12 @@ void fft_inverse_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
         return;
     }
     az_fft_inv_span1_armv5e(buf, g_tw3.w[0], 256);
-    for (int32_t h = 2, groups = 128; groups >= 1; h *= 2, groups /= 2) {
+    az_fft_inv_groups2_armv5e(buf, g_tw3.w[0], 128);
+    for (int32_t h = 4, groups = 64; groups >= 1; h *= 2, groups /= 2) {
         az_fft_inv_unit0_armv5e(buf, h);
         if (groups > 1) az_fft_inv_unit1_armv5e(buf + 2 * h, h);
         if (h == 4) {
             az_fft_inv_groups4_armv5e(buf + 16, g_tw3.w[2], groups - 2);
-        } else if (h == 2) {
-            az_fft_inv_groups2_armv5e(buf + 8, g_tw3.w[2], groups - 2);
         } else {
             for (int32_t g = 2; g < groups; ++g) az_fft_inv_run_armv5e(buf + 2 * h * g, h, g_tw3.w[g]);
         }
