@@ -21,6 +21,7 @@ void bit_reverse_by_table(ComplexQ31 *buf, int32_t n, const int32_t *table);
 void fft_forward_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void fft_inverse_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void cpx_conj_armv5e(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
+void fill_armv5e(const int32_t *left, const int32_t *right, ComplexQ31 *dst, const int32_t *win);
 void split_armv5e(ComplexQ31 *Z, ComplexQ31 *Y);
 void bit_reverse_armv5e(ComplexQ31 *buf, int32_t n, const int32_t *table);
 void highpass3_armv5e(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
@@ -42,7 +43,8 @@ void separation_a64(AzCntrState *st, const AzTableSet *tables, int32_t scale);
 
 namespace {
 
-constexpr AzFastForms kPortable{.fft_forward = az_fft_radix2_dit_sp,
+constexpr AzFastForms kPortable{.fill = az_fill_cpxbuf,
+                                .fft_forward = az_fft_radix2_dit_sp,
                                 .fft_inverse = az_ifft_radix2_dif_sp,
                                 .bit_reverse = az_bit_rev,
                                 .split = az_doubleDFT,
@@ -54,7 +56,8 @@ constexpr AzFastForms kPortable{.fft_forward = az_fft_radix2_dit_sp,
                                 .isa = "portable"};
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
-constexpr AzFastForms kFastest{.fft_forward = az::fft_forward_armv5e,
+constexpr AzFastForms kFastest{.fill = az::fill_armv5e,
+                               .fft_forward = az::fft_forward_armv5e,
                                .fft_inverse = az::fft_inverse_armv5e,
                                .bit_reverse = az::bit_reverse_armv5e,
                                .split = az::split_armv5e,
@@ -65,7 +68,8 @@ constexpr AzFastForms kFastest{.fft_forward = az::fft_forward_armv5e,
                                .limiter = az::limit_block_fused,
                                .isa = "armv5e"};
 #elif defined(AZ_NEON_FAST_FORMS)
-constexpr AzFastForms kFastest{.fft_forward = az::fft_forward_neon,
+constexpr AzFastForms kFastest{.fill = az_fill_cpxbuf,
+                               .fft_forward = az::fft_forward_neon,
                                .fft_inverse = az::fft_inverse_neon,
                                .bit_reverse = az::bit_reverse_by_table,
                                .split = az_doubleDFT,

@@ -17,6 +17,9 @@
 #include "tovelin_audiozoom.h"
 
 struct AzFastForms {
+    // Analysis windowing of 256 samples of each channel into one complex
+    // half frame: (x win) >> 37, Q31 window (az_fill_cpxbuf).
+    void (*fill)(const int32_t *left, const int32_t *right, ComplexQ31 *dst, const int32_t *win);
     // Forward radix-2 DIT transform of n points in place, bit-reversed
     // output (az_fft_radix2_dit_sp): 32-bit words, Q15 twiddles, no scaling.
     void (*fft_forward)(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);

@@ -39,7 +39,7 @@ void measured_pass(AudioZoomInstance *inst, const int32_t *left, const int32_t *
     static int32_t centre[kFrames], l16[kFrames], r16[kFrames], c16[kFrames];
 
     begin(prefix, "fill_cpxbuf");
-    az_fill_cpxbuf(left, right, frame + 256, tab->sin_tab + 256);
+    f.fill(left, right, frame + 256, tab->sin_tab + 256);
     az_icount_stop();
     begin(prefix, "fft_forward");
     f.fft_forward(frame, 512, tab->twiddle_tab);
@@ -66,7 +66,7 @@ void measured_pass(AudioZoomInstance *inst, const int32_t *left, const int32_t *
     begin(prefix, "overlap_add");
     az_overlabadd(centre, nullptr, st->overlab_hist, nullptr, st->cpxbuf_cntr, tab->sin_tab);
     az_icount_stop();
-    az_fill_cpxbuf(left, right, frame, tab->sin_tab);
+    f.fill(left, right, frame, tab->sin_tab);
 
     // Conditioning on the delayed block and its centre, in 16-bit units.
     for (int i = 0; i < kFrames; ++i) {

@@ -22,7 +22,7 @@ void centre_analysis(AzCntrState &st, const AzTableSet &tab, const int32_t *left
     // The first half of the frame already holds the previous block, windowed
     // by the first window half at the end of the previous call.
     const AzFastForms &f = az_fast_forms();
-    az_fill_cpxbuf(left, right, frame + 256, tab.sin_tab + 256);
+    f.fill(left, right, frame + 256, tab.sin_tab + 256);
     f.fft_forward(frame, 512, tab.twiddle_tab);
     f.bit_reverse(frame, 512, tab.bitrev_tab);
     f.split(st.cpxbuf_left, st.cpxbuf_right);
@@ -40,7 +40,7 @@ void centre_synthesis(AzCntrState &st, const AzTableSet &tab, const int32_t *lef
 
     // The current block, by the first window half, opens the next frame
     // (over the left spectrum, which nothing reads any more).
-    az_fill_cpxbuf(left, right, st.cpxbuf_left, tab.sin_tab);
+    f.fill(left, right, st.cpxbuf_left, tab.sin_tab);
 }
 
 void centre_frame(AudioZoomInstance *inst, const int32_t *left, const int32_t *right, int32_t *out,

@@ -1,5 +1,6 @@
-// framing_armv5e.cpp - the spectrum completion (az_get_cpx_conj) on
-// ARMv5TE in one pass per spectrum: each bin k = 1..255 is shifted once and
+// framing_armv5e.cpp - the analysis windowing (az_fill_cpxbuf) and the
+// spectrum completion (az_get_cpx_conj) on ARMv5TE. The completion runs in
+// one pass per spectrum: each bin k = 1..255 is shifted once and
 // written both to k and, conjugated (wrapping negation), to 512 - k,
 // instead of a shift pass and a mirror pass that reads the shifted bins
 // back. The order of the
@@ -9,6 +10,9 @@
 #include "tovelin_audiozoom.h"
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
+
+// The windowing loop (framing_armv5e.S).
+extern "C" void az_fill_run_armv5e(const int32_t *left, const int32_t *right, ComplexQ31 *dst, const int32_t *win);
 
 namespace az {
 
@@ -44,6 +48,10 @@ void complete_spectrum(ComplexQ31 *s) {
 }
 
 }  // namespace
+
+void fill_armv5e(const int32_t *left, const int32_t *right, ComplexQ31 *dst, const int32_t *win) {
+    az_fill_run_armv5e(left, right, dst, win);
+}
 
 void cpx_conj_armv5e(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3) {
     complete_spectrum(s1);

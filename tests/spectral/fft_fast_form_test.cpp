@@ -1,5 +1,5 @@
-// The selected forms of the transforms, the bit reversal, the split and the
-// spectrum completion (az_fast_forms(): ARMv5TE assembly, NEON, table walk) against the
+// The selected forms of the windowing, the transforms, the bit reversal, the
+// split and the spectrum completion (az_fast_forms(): ARMv5TE assembly, NEON, table walk) against the
 // portable kernels, bit for bit, on random words of every size (values that
 // wrap included), extreme words and impulses; other lengths and tables too,
 // which the fast forms hand to the portable kernels.
@@ -87,6 +87,24 @@ TEST(FftFastForm, BitReversalEqualsPortable) {
             az_fast_forms().bit_reverse(got.data(), n, az_bit_rev_table);
             ASSERT_EQ(0, std::memcmp(want.data(), got.data(), want.size() * sizeof(ComplexQ31))) << "n " << n;
         }
+    }
+}
+
+TEST(FftFastForm, WindowingEqualsPortable) {
+    Rng rng(10);
+    const int32_t extremes[] = {kMin, kMax, -1, 0, 1};
+    for (int rep = 0; rep < 40; ++rep) {
+        std::vector<int32_t> left(256), right(256), win(256);
+        const int shift = static_cast<int>(rng.below(32));
+        for (int i = 0; i < 256; ++i) {
+            left[i] = rng.below(8) == 0 ? extremes[rng.below(5)] : rng.i32() >> shift;
+            right[i] = rng.i32() >> shift;
+            win[i] = rep == 0 ? az_sinTab[i] : (rng.below(8) == 0 ? extremes[rng.below(5)] : rng.i32());
+        }
+        Frame want(256), got(256);
+        az_fill_cpxbuf(left.data(), right.data(), want.data(), win.data());
+        az_fast_forms().fill(left.data(), right.data(), got.data(), win.data());
+        ASSERT_EQ(0, std::memcmp(want.data(), got.data(), 256 * sizeof(ComplexQ31))) << rep;
     }
 }
 
