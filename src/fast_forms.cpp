@@ -22,6 +22,8 @@ void fft_forward_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void fft_inverse_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void cpx_conj_armv5e(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
 void fill_armv5e(const int32_t *left, const int32_t *right, ComplexQ31 *dst, const int32_t *win);
+void overlap_add_armv5e(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spec,
+                        const int32_t *win);
 void split_armv5e(ComplexQ31 *Z, ComplexQ31 *Y);
 void bit_reverse_armv5e(ComplexQ31 *buf, int32_t n, const int32_t *table);
 void highpass3_armv5e(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
@@ -49,6 +51,7 @@ constexpr AzFastForms kPortable{.fill = az_fill_cpxbuf,
                                 .bit_reverse = az_bit_rev,
                                 .split = az_doubleDFT,
                                 .cpx_conj = az_get_cpx_conj,
+                                .overlap_add = az_overlabadd,
                                 .separation = az::separate_frame,
                                 .highpass3 = az::highpass3_portable,
                                 .mix_block = az::mix_block,
@@ -62,6 +65,7 @@ constexpr AzFastForms kFastest{.fill = az::fill_armv5e,
                                .bit_reverse = az::bit_reverse_armv5e,
                                .split = az::split_armv5e,
                                .cpx_conj = az::cpx_conj_armv5e,
+                               .overlap_add = az::overlap_add_armv5e,
                                .separation = az::separation_armv5e,
                                .highpass3 = az::highpass3_armv5e,
                                .mix_block = az::mix_block_armv5e,
@@ -74,6 +78,7 @@ constexpr AzFastForms kFastest{.fill = az_fill_cpxbuf,
                                .bit_reverse = az::bit_reverse_by_table,
                                .split = az_doubleDFT,
                                .cpx_conj = az::cpx_conj_neon,
+                               .overlap_add = az_overlabadd,
                                .separation = az::separation_a64,
                                .highpass3 = az::highpass3_portable,
                                .mix_block = az::mix_block,  // hardware float: the portable mix

@@ -64,7 +64,7 @@ void measured_pass(AudioZoomInstance *inst, const int32_t *left, const int32_t *
     f.fft_inverse(st->cpxbuf_cntr, 512, tab->twiddle_tab);
     az_icount_stop();
     begin(prefix, "overlap_add");
-    az_overlabadd(centre, nullptr, st->overlab_hist, nullptr, st->cpxbuf_cntr, tab->sin_tab);
+    f.overlap_add(centre, nullptr, st->overlab_hist, nullptr, st->cpxbuf_cntr, tab->sin_tab);
     az_icount_stop();
     f.fill(left, right, frame, tab->sin_tab);
 

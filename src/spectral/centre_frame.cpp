@@ -36,7 +36,7 @@ void centre_synthesis(AzCntrState &st, const AzTableSet &tab, const int32_t *lef
     f.cpx_conj(st.cpxbuf_cntr, st.cpxbuf_left, st.cpxbuf_right);
     f.bit_reverse(st.cpxbuf_cntr, 512, tab.bitrev_tab);
     f.fft_inverse(st.cpxbuf_cntr, 512, tab.twiddle_tab);
-    az_overlabadd(out, nullptr, st.overlab_hist, nullptr, st.cpxbuf_cntr, tab.sin_tab);
+    f.overlap_add(out, nullptr, st.overlab_hist, nullptr, st.cpxbuf_cntr, tab.sin_tab);
 
     // The current block, by the first window half, opens the next frame
     // (over the left spectrum, which nothing reads any more).

@@ -1,5 +1,5 @@
 // The selected forms of the windowing, the transforms, the bit reversal, the
-// split and the spectrum completion (az_fast_forms(): ARMv5TE assembly, NEON, table walk) against the
+// split, the spectrum completion and the overlap-add (az_fast_forms(): ARMv5TE assembly, NEON, table walk) against the
 // portable kernels, bit for bit, on random words of every size (values that
 // wrap included), extreme words and impulses; other lengths and tables too,
 // which the fast forms hand to the portable kernels.
@@ -105,6 +105,28 @@ TEST(FftFastForm, WindowingEqualsPortable) {
         az_fill_cpxbuf(left.data(), right.data(), want.data(), win.data());
         az_fast_forms().fill(left.data(), right.data(), got.data(), win.data());
         ASSERT_EQ(0, std::memcmp(want.data(), got.data(), 256 * sizeof(ComplexQ31))) << rep;
+    }
+}
+
+TEST(FftFastForm, OverlapAddEqualsPortable) {
+    Rng rng(11);
+    const std::vector<Frame> frames = test_frames(512, 12);
+    for (std::size_t rep = 0; rep < frames.size(); ++rep) {
+        std::vector<int32_t> win(512), hist(256), hist_b(256);
+        for (int i = 0; i < 512; ++i) win[i] = rep == 0 ? az_sinTab[i] : rng.i32();
+        for (int i = 0; i < 256; ++i) hist[i] = rng.i32(), hist_b[i] = rng.i32();
+        for (const bool two : {false, true}) {
+            std::vector<int32_t> want(256), got(256), want_b(256), got_b(256);
+            std::vector<int32_t> wh = hist, gh = hist, whb = hist_b, ghb = hist_b;
+            az_overlabadd(want.data(), two ? want_b.data() : nullptr, wh.data(), two ? whb.data() : nullptr,
+                          frames[rep].data(), win.data());
+            az_fast_forms().overlap_add(got.data(), two ? got_b.data() : nullptr, gh.data(),
+                                        two ? ghb.data() : nullptr, frames[rep].data(), win.data());
+            ASSERT_EQ(want, got) << rep;
+            ASSERT_EQ(wh, gh) << rep;
+            ASSERT_EQ(want_b, got_b) << rep;
+            ASSERT_EQ(whb, ghb) << rep;
+        }
     }
 }
 
