@@ -76,4 +76,31 @@ az_mix_run_armv5e:
         pop     {r4-r11, pc}
         .size   az_mix_run_armv5e, . - az_mix_run_armv5e
 
+@ uint32_t az_mix_fold_armv5e(const int32_t *x, int32_t n)      n a multiple of 4
+@ The OR of x[i] ^ (x[i] >> 31) over the n words: a bound on their
+@ magnitudes (|x| <= 2^bits with bits the result's bit length), four words
+@ per turn.
+        .global az_mix_fold_armv5e
+        .hidden az_mix_fold_armv5e
+        .type   az_mix_fold_armv5e, %function
+        .align  2
+az_mix_fold_armv5e:
+        push    {r4-r6, lr}
+        add     r1, r0, r1, lsl #2
+        mov     r12, #0
+1:      ldmia   r0!, {r2-r5}
+        eor     r2, r2, r2, asr #31
+        eor     r3, r3, r3, asr #31
+        eor     r4, r4, r4, asr #31
+        eor     r5, r5, r5, asr #31
+        orr     r12, r12, r2
+        orr     r3, r3, r4
+        orr     r12, r12, r5
+        orr     r12, r12, r3
+        cmp     r0, r1
+        bne     1b
+        mov     r0, r12
+        pop     {r4-r6, pc}
+        .size   az_mix_fold_armv5e, . - az_mix_fold_armv5e
+
         .section .note.GNU-stack, "", %progbits

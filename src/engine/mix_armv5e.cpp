@@ -21,6 +21,9 @@
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
 
+// The magnitude fold of the block check (mix_armv5e.S).
+extern "C" uint32_t az_mix_fold_armv5e(const int32_t *x, int32_t n);
+
 namespace az {
 
 namespace {
@@ -72,7 +75,12 @@ int magnitude_bits(uint32_t folded) { return folded == 0 ? 0 : 32 - __builtin_cl
 bool plan_mix(const int32_t *left, const int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
               float ambient_gain, MixPlan &plan) {
     uint32_t sides = 0, centre = 0;
-    for (int32_t i = 0; i < n; ++i) {
+    const int32_t bulk = n & ~3;  // four words per turn in the assembly fold
+    if (bulk > 0) {
+        sides = az_mix_fold_armv5e(left, bulk) | az_mix_fold_armv5e(right, bulk);
+        centre = az_mix_fold_armv5e(cntr, bulk);
+    }
+    for (int32_t i = bulk; i < n; ++i) {
         sides |= static_cast<uint32_t>(left[i] ^ asr32(left[i], 31)) |
                  static_cast<uint32_t>(right[i] ^ asr32(right[i], 31));
         centre |= static_cast<uint32_t>(cntr[i] ^ asr32(cntr[i], 31));

@@ -130,7 +130,16 @@ TEST(MixFastForm, SpecialGainsAndOutOfRangeSamples) {
 TEST(MixFastForm, ShortAndOddLengths) {
     Rng rng(5);
     for (const int32_t n : {0, 1, 2, 3, 7, 255}) {
-        ASSERT_TRUE(same_mix(random_block(rng, n), 0.34482759f, 3.0f));
+        Block b = random_block(rng, n);
+        ASSERT_TRUE(same_mix(b, 0.34482759f, 3.0f));
+        if (n == 0) continue;
+        // A word beyond 16 bits in the last sample, after the whole groups
+        // of four the block check folds at once.
+        b.cntr[static_cast<std::size_t>(n - 1)] = 65536;
+        ASSERT_TRUE(same_mix(b, 0.34482759f, 3.0f));
+        b.cntr[static_cast<std::size_t>(n - 1)] = 0;
+        b.right[static_cast<std::size_t>(n - 1)] = -32769;
+        ASSERT_TRUE(same_mix(b, 0.34482759f, 3.0f));
     }
 }
 
