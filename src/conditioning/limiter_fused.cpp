@@ -5,7 +5,9 @@
 // (the block) take their peaks from three half-block peaks and their gains
 // from held_gain_q15 as in limit_block, then each output sample, overlap
 // word and tail word is written once. Every product, shift and wrapping sum
-// is the one of limit_block, so the result is identical bit for bit.
+// is the one of limit_block, so the result is identical bit for bit. On
+// ARMv5TE the passes of a block with both frames unscaled are assembly
+// (limiter_armv5e.S).
 #include "conditioning/conditioning.h"
 #include "fixed_point.h"
 
@@ -40,9 +42,21 @@ void overlap_channel(const int16_t *w, int32_t *x, int32_t *ola, int32_t *tail, 
     }
 }
 
+#if defined(AZ_ARMV5E_FAST_FORMS)
+// The unscaled passes of one channel in assembly (limiter_armv5e.S), h even.
+extern "C" void az_limit_overlap_armv5e(const int16_t *w, int32_t *x, int32_t *ola, int32_t *tail, int32_t h);
+#endif
+
 template <bool kScaled1, bool kScaled2>
 void overlap_both(AzCntrState &st, const int16_t *w, int32_t *left, int32_t *right, int32_t h, int32_t pair,
                   int32_t g1, int32_t g2) {
+#if defined(AZ_ARMV5E_FAST_FORMS)
+    if (!kScaled1 && !kScaled2 && h > 0 && h % 2 == 0) {
+        az_limit_overlap_armv5e(w, left, st.lim_ola_left[pair], st.lim_tail_left[pair], h);
+        az_limit_overlap_armv5e(w, right, st.lim_ola_right[pair], st.lim_tail_right[pair], h);
+        return;
+    }
+#endif
     overlap_channel<kScaled1, kScaled2>(w, left, st.lim_ola_left[pair], st.lim_tail_left[pair], h, g1, g2);
     overlap_channel<kScaled1, kScaled2>(w, right, st.lim_ola_right[pair], st.lim_tail_right[pair], h, g1, g2);
 }

@@ -19,7 +19,9 @@ namespace {
 using aztest::Rng;
 
 TEST(LimiterFastForm, RunsOfCallsEqualPortable) {
-    for (const int32_t rate : {48000, 16000, 32000}) {
+    for (const int32_t rate : {48000, 16000, 32000, 44100}) {
+        // 44100: quiet blocks only, so both frames stay unscaled throughout.
+        const bool quiet_only = rate == 44100;
         auto want = std::make_unique<AzCntrState>(), got = std::make_unique<AzCntrState>();
         std::memset(want.get(), 0, sizeof *want);
         az::limiter_init(*want, rate);
@@ -29,12 +31,14 @@ TEST(LimiterFastForm, RunsOfCallsEqualPortable) {
             const int32_t n = rng.below(8) == 0 ? 2 * static_cast<int32_t>(rng.below(129)) : 256;
             const int32_t pair = static_cast<int32_t>(rng.below(4) == 0);
             // Loudness: quiet (unscaled), around the ceiling, or full words.
-            const int shift = static_cast<int>(rng.below(3)) * 2 + static_cast<int>(rng.below(2));
+            const int shift = quiet_only || rng.below(3) == 0
+                                  ? 8
+                                  : static_cast<int>(rng.below(3)) * 2 + static_cast<int>(rng.below(2));
             std::vector<int32_t> l(static_cast<std::size_t>(n)), r(l.size());
             for (std::size_t i = 0; i < l.size(); ++i) {
                 l[i] = rng.i32() >> shift;
                 r[i] = rng.i32() >> (shift + 3);
-                if (rng.below(64) == 0) l[i] = std::numeric_limits<int32_t>::min();
+                if (!quiet_only && rng.below(64) == 0) l[i] = std::numeric_limits<int32_t>::min();
             }
             std::vector<int32_t> wl = l, wr = r, gl = l, gr = r;
             az::limit_block(*want, az_hann_LIMIT, wl.data(), wr.data(), n, pair);
