@@ -1,5 +1,5 @@
-@ limiter_armv5e.S - the overlap-add passes of limit_block_fused on ARMv5TE
-@ for a block whose two frames both stay unscaled (the common case; a
+@ limiter_armv5e.S - the frame peaks of limit_block_fused on ARMv5TE, and
+@ its overlap-add passes for a block whose two frames both stay unscaled (the common case; a
 @ scaled frame takes the C passes). Per channel and j < h:
 @   first half:  out[j] = ola[j], ola[j] = (x[j] w[h + j]) >> 15 + (x[j] w[j]) >> 15
 @   second half: out[h + j] = ola[h + j] + (tail[j] w[j]) >> 15,
@@ -73,5 +73,45 @@ az_limit_overlap_armv5e:
         bne     2b
         pop     {r4-r11, pc}
         .size   az_limit_overlap_armv5e, . - az_limit_overlap_armv5e
+
+@ int32_t az_limit_peak_armv5e(const int32_t *a, const int32_t *b, int32_t n)   n even, > 0
+@ The frame peak of frame_peak over a[0..n-1] and b[0..n-1]: the larger of
+@ the largest value and the magnitude of the smallest, both taken with 0
+@ (|-2^31| saturated to 2^31 - 1), two values of each array per turn.
+        .global az_limit_peak_armv5e
+        .hidden az_limit_peak_armv5e
+        .type   az_limit_peak_armv5e, %function
+        .align  2
+az_limit_peak_armv5e:
+        push    {r4-r7, lr}
+        add     r2, r0, r2, lsl #2
+        mov     r12, #0                 @ largest value, from 0
+        mov     lr, #0                  @ smallest value, from 0
+1:      ldmia   r0!, {r4, r5}
+        ldmia   r1!, {r6, r7}
+        cmp     r4, r12
+        movgt   r12, r4
+        cmp     r4, lr
+        movlt   lr, r4
+        cmp     r5, r12
+        movgt   r12, r5
+        cmp     r5, lr
+        movlt   lr, r5
+        cmp     r6, r12
+        movgt   r12, r6
+        cmp     r6, lr
+        movlt   lr, r6
+        cmp     r7, r12
+        movgt   r12, r7
+        cmp     r7, lr
+        movlt   lr, r7
+        cmp     r0, r2
+        bne     1b
+        rsbs    r0, lr, #0              @ |smallest|, overflowing only for -2^31
+        mvnvs   r0, #0x80000000         @ which counts as 2^31 - 1
+        cmp     r0, r12
+        movlt   r0, r12
+        pop     {r4-r7, pc}
+        .size   az_limit_peak_armv5e, . - az_limit_peak_armv5e
 
         .section .note.GNU-stack, "", %progbits

@@ -65,7 +65,14 @@ void overlap_both(AzCntrState &st, const int16_t *w, int32_t *left, int32_t *rig
 // larger of the largest value and the magnitude of the smallest (both
 // taken with 0), |-2^31| saturated as in abs32_sat; two compares per value
 // instead of a magnitude and a compare.
+#if defined(AZ_ARMV5E_FAST_FORMS)
+extern "C" int32_t az_limit_peak_armv5e(const int32_t *a, const int32_t *b, int32_t n);  // limiter_armv5e.S
+#endif
+
 int32_t peak_of(const int32_t *yl, const int32_t *yr, int32_t n) {
+#if defined(AZ_ARMV5E_FAST_FORMS)
+    if (n > 0 && n % 2 == 0) return az_limit_peak_armv5e(yl, yr, n);
+#endif
     int32_t hi = 0, lo = 0;
     for (int32_t i = 0; i < n; ++i) {
         hi = yl[i] > hi ? yl[i] : hi;
