@@ -167,7 +167,14 @@ protected:
 
     // Runs the tool; a run still going after 60 s is killed and has code -1.
     ToolRun run(const std::vector<std::string> &args, const RunOptions &opt) {
-        std::vector<std::string> all = {AUDIOZOOM_EXE};
+        // AZ_TOOL_WRAPPER (words separated by spaces) runs the tool under
+        // another program, as the valgrind test does.
+        std::vector<std::string> all;
+        if (const char *wrapper = std::getenv("AZ_TOOL_WRAPPER")) {
+            std::istringstream words(wrapper);
+            for (std::string w; words >> w;) all.push_back(w);
+        }
+        all.push_back(AUDIOZOOM_EXE);
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char *> argv;
         for (std::string &a : all) argv.push_back(a.data());
@@ -393,7 +400,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{"Pcm24AiffToAiff", "in.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24,
                                "out.aif", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
                       TypeCase{"WavToOggVorbis", "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16,
-                               "out.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS}),
+                               "out.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+                      TypeCase{"WavToMp3", "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "out.mp3",
+                               SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III}),
     case_name<TypeCase>);
 
 // ---------------------------------------------------------------------------
