@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "spectral/centre_frame.h"
+#include "spectral/spectral.h"
 #include "tovelin_audiozoom.h"
 
 namespace {
@@ -118,7 +118,7 @@ void copy_left(AzCntrState *st, const AzTableSet *, int32_t) {
 void BM_CentreFrameCopySeparation(benchmark::State &state) {
     FrameInstance fi;
     for (auto _ : state) {
-        az::centre_frame(fi.inst, fi.out.data(), copy_left);
+        az::centre_frame(fi.inst, fi.inst->buffers->left, fi.inst->buffers->right, fi.out.data(), copy_left);
         benchmark::ClobberMemory();
     }
 }

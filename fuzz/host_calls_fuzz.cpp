@@ -16,7 +16,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/float_conv.h"
 #include "fuzz_input.h"
 #include "tovelin_audiozoom.h"
 #include "tovelin_audiozoom.hpp"
@@ -33,8 +32,7 @@ void check_at(bool ok, int line) {
 }
 #define check(ok) check_at((ok), __LINE__)
 
-// The library's pass-through test for a stored position.
-bool passes_through(float zoom_pos) { return az::trunc_to_int32(zoom_pos * 10.0f - 11.0f) < 0; }
+bool passes_through(float zoom_pos) { return az_zoom_passes_through(zoom_pos) != 0; }
 
 int32_t expected_zoom_status(float zoom) { return zoom < 1.0f ? AZ_ZOOM_BELOW_ONE : AZ_OK; }
 
@@ -100,14 +98,11 @@ struct InstanceLayer {
             const bool in_place = in.u8() & 1;
             b.fill(in, noise, in_place);
             const bool pass = passes_through(inst->zoom_pos);
-            if (!configured && !pass && count >= 2) {
-#ifdef AZ_ERR_NOT_CONFIGURED
+            if (!configured && !pass && count >= 0) {
+                // Never configured: refused, nothing touched.
                 check(Orvalis_AudioZoom_Exe(inst, in_place ? b.dst.data() : b.src.data(),
                                             b.dst.data(), count) == AZ_ERR_NOT_CONFIGURED);
                 b.check_untouched();
-#endif
-                // Without that status the library dereferences its unset
-                // tables here; the call is left out until it answers.
                 break;
             }
             check(Orvalis_AudioZoom_Exe(inst, in_place ? b.dst.data() : b.src.data(),

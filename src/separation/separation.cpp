@@ -9,6 +9,7 @@
 // saturates. No floating point and no division instruction.
 #include "separation/separation.h"
 
+#include "tables/tables.h"
 #include "tovelin_audiozoom.h"
 
 namespace az {
@@ -16,8 +17,9 @@ namespace az {
 namespace {
 
 // Gain floor 0.3 in Q31, and the threshold at or below which it replaces g.
-constexpr int32_t kGainFloorQ31 = 0x26666666;
+constexpr int32_t kGainFloorQ31 = q31(0.3);
 constexpr int32_t kGainThresholdQ31 = 0x26666665;
+static_assert(kGainThresholdQ31 == kGainFloorQ31 - 1, "a gain at or below the floor's lower neighbour is floored");
 
 constexpr int norm_shift3(int64_t x) { return norm_shift(x, 3); }
 constexpr int norm_shift7(int64_t x) { return norm_shift(x, 7); }
@@ -58,20 +60,29 @@ int32_t separation_band_gain(AzCntrState *st, const AzTableSet *tables, int32_t 
     // power is still zero.
     const GainQuotient qt = gain_quotient<norm_shift3, norm_shift7>(cur, avg);
     if (qt.den <= 0) return kGainFloorQ31;
-    const int32_t g = az_fsqrt(restoring_div31(qt.num, qt.den), tables->sqrt_tab);
+    const int32_t g = fsqrt(restoring_div31(qt.num, qt.den), tables->sqrt_tab);
     return g <= kGainThresholdQ31 ? kGainFloorQ31 : g;
 }
 
-}  // namespace az
-
-extern "C" {
+// The band table of the rate (a rate outside the six gets that of 48000 Hz);
+// clears all 38 entries of the four averages.
+void separation_init(int32_t rate, int32_t *band_count, const int32_t **band_edges, AzCntrState *st,
+                     const AzTableSet *tables) {
+    const RateInfo *r = rate_of_hz(rate);
+    if (r == nullptr) r = &rate_of_code(0);
+    *band_count = r->band_count;
+    *band_edges = tables->*(r->band_edges);
+    for (int64_t &a : st->avg_pow_left) a = 0;
+    for (int64_t &a : st->avg_pow_right) a = 0;
+    for (int64_t &a : st->avg_cross_re) a = 0;
+    for (int64_t &a : st->avg_cross_im) a = 0;
+}
 
 // Writes bins 0..256 of st->cpxbuf_cntr from bins 0..256 of cpxbuf_left and
 // cpxbuf_right; scale is unused (st->out_scale carries the same value).
 // Per bin: t = (left g + right g) >> 32, i.e. g (left + right) / 2 on the
 // channels' scale, then (t out_scale) >> 31.
-void az_direct_ambient_seperation_proc(AzCntrState *st, const AzTableSet *tables, int32_t) {
-    using namespace az;
+void separate_frame(AzCntrState *st, const AzTableSet *tables, int32_t) {
     ComplexQ31 *out = st->cpxbuf_cntr;
     for (int32_t b = 0; b < st->band_count; ++b) {
         const int32_t g = separation_band_gain(st, tables, b);
@@ -81,6 +92,20 @@ void az_direct_ambient_seperation_proc(AzCntrState *st, const AzTableSet *tables
             out->im = mul32_q31(hi32(add64(mul64(l.im, g), mul64(r.im, g))), st->out_scale);
         }
     }
+}
+
+}  // namespace az
+
+extern "C" {
+
+void az_direct_ambient_seperation_init(int32_t rate, int32_t *band_count,
+                                       const int32_t **band_edges, AzCntrState *st,
+                                       const AzTableSet *tables) {
+    az::separation_init(rate, band_count, band_edges, st, tables);
+}
+
+void az_direct_ambient_seperation_proc(AzCntrState *st, const AzTableSet *tables, int32_t scale) {
+    az::separate_frame(st, tables, scale);
 }
 
 }  // extern "C"

@@ -15,10 +15,13 @@
 
 namespace az {
 
-// Averaging weights, Q31: alpha on the past (one unit below 0.9), beta on the
-// current frame; alpha + beta = 0x7FFFFFFE.
+// Averaging weights, Q31: alpha on the past, beta on the current frame, each
+// one unit below its nearest Q31 value (0.9, 0.1), so alpha + beta =
+// 0x7FFFFFFE.
 inline constexpr int32_t kAvgPastQ31 = 0x73333332;
 inline constexpr int32_t kAvgNewQ31 = 0x0CCCCCCC;
+static_assert(kAvgPastQ31 == q31(0.9) - 1, "alpha is one unit below 0.9");
+static_assert(kAvgNewQ31 == q31(0.1) - 1, "beta is one unit below 0.1");
 // Largest value a normalised quantity may keep.
 inline constexpr int64_t kNormLimit = 0x7FFFFFFE;
 
@@ -128,6 +131,23 @@ GainQuotient gain_quotient(const BandStats &cur, const BandStats &avg) {
     return {low_asr(mul64(low_asr(num1, sh3), low_asr(num2, sh4)), 31),
             low_asr(mul64(low_asr(den1, sh3), low_asr(den2, sh4)), 31)};
 }
+
+// az_fsqrt: the table-driven square root of a Q31 x (0..0x7FFFFFFF).
+int32_t fsqrt(int32_t x, const int32_t *table);
+
+// az_Write_cpxC_DAS_arm: centre bins for one band at dst, 2 (((gain (l + r))
+// >> 32) scale >> 32); one bin for n <= 0.
+void write_centre_bins(int32_t n, ComplexQ31 *dst, const ComplexQ31 *left, const ComplexQ31 *right,
+                       int32_t gain, int32_t scale);
+
+// az_direct_ambient_seperation_init: band count and edges for a rate in Hz
+// from the instance's table set; the four averages cleared.
+void separation_init(int32_t rate, int32_t *band_count, const int32_t **band_edges, AzCntrState *st,
+                     const AzTableSet *tables);
+
+// az_direct_ambient_seperation_proc: bins 0..256 of st->cpxbuf_cntr from
+// the left and right spectra of st (the third argument is not read).
+void separate_frame(AzCntrState *st, const AzTableSet *tables, int32_t scale);
 
 // Steps the separation through band b of st's current spectra: band sums,
 // update of the band's four averages, and the gain (Q31, 0x26666666 <= g <

@@ -3,6 +3,7 @@
 #include "spectral/framing.h"
 
 #include "fixed_point.h"
+#include "tovelin_audiozoom.h"
 
 namespace az {
 
@@ -38,19 +39,24 @@ void az_get_cpx_conj2(ComplexQ31 *s1, ComplexQ31 *s2) {
     if (s2 != nullptr) az::shift_and_mirror(s2);
 }
 
+// Clears the overlap history of az_overlabadd.
+void az_overlabadd_init(AzCntrState *st) {
+    for (int32_t &h : st->overlab_hist) h = 0;
+}
+
 // Overlap-add of an inverse frame with the Q31 synthesis window: the first
 // half, windowed, is added to the history (wrapping, unsaturated) into out;
 // the second half, windowed, becomes the history. Products >> 31, low word.
 // Real parts feed outA/histA; imaginary parts feed outB/histB only when outB
 // is given (histB is then required too).
-void az_overlabadd(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spec,
-                   const int32_t *win) {
+void az_overlabadd(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB,
+                   const ComplexQ31 *spectrum, const int32_t *win) {
     for (int i = 0; i < 256; ++i) {
-        outA[i] = az::add32(histA[i], az::mul32_q31(win[i], spec[i].re));
-        histA[i] = az::mul32_q31(win[256 + i], spec[256 + i].re);
+        outA[i] = az::add32(histA[i], az::mul32_q31(win[i], spectrum[i].re));
+        histA[i] = az::mul32_q31(win[256 + i], spectrum[256 + i].re);
         if (outB != nullptr) {
-            outB[i] = az::add32(histB[i], az::mul32_q31(win[i], spec[i].im));
-            histB[i] = az::mul32_q31(win[256 + i], spec[256 + i].im);
+            outB[i] = az::add32(histB[i], az::mul32_q31(win[i], spectrum[i].im));
+            histB[i] = az::mul32_q31(win[256 + i], spectrum[256 + i].im);
         }
     }
 }

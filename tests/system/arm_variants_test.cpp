@@ -1,7 +1,10 @@
 // The ARM-instruction forms against plain references of their formulas, on
-// random and extreme words. On ARMv5TE (AZ_ARM_DSP) the exported variants
-// are the src/*/arm/ kernels built on SMULWB/SMULWT, SMULL/SMLAL and CLZ;
-// elsewhere the same tests hold the portable forms to the same formulas.
+// random and extreme words. On ARMv5TE (AZ_ARM_DSP) the helpers are the
+// SMULWB/SMULWT and CLZ forms of fixed_point_armv5e.h and the exported
+// variants the *_armv5e.cpp kernels; the helper tests hold every target's
+// helpers to the exact formula. The transform tests are built on ARMv5TE
+// only: elsewhere the variants are the portable stage loops that the
+// references below copy, so the comparison would test nothing.
 // Variants whose own tests already compare every output word with its
 // formula on extreme inputs (packing, bit reversal, framing, headroom,
 // limiter kernels) are not repeated here.
@@ -11,7 +14,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "arm/fixed_point_arm.h"
 #include "fixed_point.h"
 #include "spectral/spectral_util.h"
 #include "tovelin_audiozoom.h"
@@ -20,14 +22,12 @@ namespace {
 
 using aztest::Frame;
 
-int64_t floor_div(int64_t p, int64_t d) { return p >= 0 ? p / d : -((-p + d - 1) / d); }
-int32_t wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+using aztest::floor_div;
+using aztest::wrap32;
 
 const int32_t kExtremeWords[] = {INT32_MIN, INT32_MIN + 1, -65536, -32769, -32768, -1, 0,
                                  1,         32767,         32768,  65535,  0x40000000, INT32_MAX};
 const int16_t kExtremeHalves[] = {INT16_MIN, INT16_MIN + 1, -1, 0, 1, 0x4000, INT16_MAX};
-
-#if AZ_ARM_DSP
 
 // Words whose two halves run through the extreme 16-bit values, then random.
 std::vector<int32_t> window_words() {
@@ -53,32 +53,33 @@ TEST(ArmHelpers, MultiplyHighFormsEqualPortableHelpers) {
             const auto exact = [x](int16_t h) {
                 return static_cast<int32_t>(std::floor(static_cast<double>(x) * h / 65536.0));
             };
-            ASSERT_EQ(az::arm::smulwb(x, w), az::mul32x16_hi(x, lo)) << x << " " << w;
-            ASSERT_EQ(az::arm::smulwt(x, w), az::mul32x16_hi(x, hi)) << x << " " << w;
-            ASSERT_EQ(az::arm::smulwb(x, w), exact(lo)) << x << " " << w;
-            ASSERT_EQ(az::arm::smulwt(x, w), exact(hi)) << x << " " << w;
-            ASSERT_EQ(az::arm::smulwb_x2(x, w), wrap32(2 * int64_t{exact(lo)})) << x << " " << w;
-            ASSERT_EQ(az::arm::smulwt_x2(x, w), wrap32(2 * int64_t{exact(hi)})) << x << " " << w;
+            ASSERT_EQ(az::mul32_lo16(x, w), az::mul32x16_hi(x, lo)) << x << " " << w;
+            ASSERT_EQ(az::mul32_hi16(x, w), az::mul32x16_hi(x, hi)) << x << " " << w;
+            ASSERT_EQ(az::mul32_lo16(x, w), exact(lo)) << x << " " << w;
+            ASSERT_EQ(az::mul32_hi16(x, w), exact(hi)) << x << " " << w;
+            ASSERT_EQ(az::shl32(az::mul32_lo16(x, w), 1), wrap32(2 * int64_t{exact(lo)})) << x << " " << w;
+            ASSERT_EQ(az::shl32(az::mul32_hi16(x, w), 1), wrap32(2 * int64_t{exact(hi)})) << x << " " << w;
         }
     }
 }
 
 TEST(ArmHelpers, CountLeadingZerosIs32ForZero) {
-    EXPECT_EQ(az::arm::clz32(0u), 32);
+    EXPECT_EQ(az::clz32(0u), 32);
     aztest::Rng r(0xC12u);
     for (int k = 0; k < 32; ++k) {
         const uint32_t top = 1u << k;
         const uint32_t below = top > 1 ? r.next() & (top - 1) : 0u;
-        ASSERT_EQ(az::arm::clz32(top), 31 - k);
-        ASSERT_EQ(az::arm::clz32(top | below), 31 - k);
-        ASSERT_EQ(az::arm::clz32(~0u >> (31 - k)), 31 - k);
+        ASSERT_EQ(az::clz32(top), 31 - k);
+        ASSERT_EQ(az::clz32(top | below), 31 - k);
+        ASSERT_EQ(az::clz32(~0u >> (31 - k)), 31 - k);
     }
 }
 
-#endif  // AZ_ARM_DSP
+#if AZ_ARM_DSP
 
 // --- Transforms ---------------------------------------------------------------
-// Plain references of the variants: the stated stage loops with each twiddle
+// Plain references of the variants: the stage loops of the transforms (as
+// tovelin_audiozoom.h gives them) with each twiddle
 // term 2 (floor(p1 / 2^16) +- floor(p2 / 2^16)), 32-bit wrapping butterflies.
 
 ComplexQ31 term_conj(ComplexQ31 x, ComplexQ15 w) {
@@ -150,7 +151,7 @@ TEST(ArmVariants, ForwardTransformEqualsItsFormula) {
             const Frame want = forward_reference(c.x, c.tw.data());
             Frame got = c.x;
             az_fft_radix2_dit_sp_arm(got.data(), n, c.tw.data());
-            for (int i = 0; i < n; ++i) ASSERT_TRUE(aztest::same(got[i], want[i])) << n << " element " << i;
+            for (int i = 0; i < n; ++i) ASSERT_EQ(got[i], want[i]) << n << " element " << i;
         }
     }
 }
@@ -160,8 +161,10 @@ TEST(ArmVariants, InverseTransformEqualsItsFormula) {
         const Frame want = inverse_reference(c.x, c.tw.data());
         Frame got = c.x;
         az_ifft_radix2_dif_sp_arm(got.data(), 64, c.tw.data());  // n is ignored: always 512 points
-        for (int i = 0; i < 512; ++i) ASSERT_TRUE(aztest::same(got[i], want[i])) << "element " << i;
+        for (int i = 0; i < 512; ++i) ASSERT_EQ(got[i], want[i]) << "element " << i;
     }
 }
+
+#endif  // AZ_ARM_DSP
 
 }  // namespace

@@ -294,7 +294,6 @@ std::string case_name(const ::testing::TestParamInfo<Case> &p) {
     return p.param.name;
 }
 
-const float kJustAboveOne = std::nextafter(1.0f, 2.0f);
 
 // "0.1:1.5,0.5:3.5,0.7:2": linear between keyframes, held outside them.
 float keyframes_a(double t) {
@@ -304,10 +303,10 @@ float keyframes_a(double t) {
     return constant(2.0);
 }
 
-// "0:0.5,0.6:2": positions up to 1.0 in a processed stream go just above 1.0.
+// "0:0.5,0.6:2": positions below 1.1 in a processed stream go to 1.1.
 float keyframes_b(double t) {
     const float z = t < 0.6 ? constant(0.5 + 1.5 * t / 0.6) : 2.0f;
-    return z <= 1.0f ? kJustAboveOne : z;
+    return z < 1.1f ? 1.1f : z;
 }
 
 class ToolAlignment : public ToolTest, public ::testing::WithParamInterface<AlignCase> {};
@@ -676,7 +675,7 @@ TEST_F(ToolTest, NanSamplesBecomeSilenceWithOneWarning) {
     EXPECT_EQ(out.samples[3001], 0);
     EXPECT_EQ(out.samples[500], 32767);
     EXPECT_EQ(out.samples[501], -32768);
-    EXPECT_EQ(out.samples[12], static_cast<int16_t>(std::nearbyint(v[12] * 32768.0)));
+    EXPECT_EQ(out.samples[12], static_cast<int16_t>(std::nearbyint(static_cast<double>(v[12]) * 32768.0)));
     EXPECT_EQ(listing(), (std::set<std::string>{"in.wav", "out.wav"}));
 }
 
