@@ -145,7 +145,9 @@ std::vector<int16_t> run_cpp(tovelin::AudioZoom &az, const std::vector<Segment> 
             frame += s.frames;
             continue;
         }
-        for (std::size_t end = frame + s.frames; frame < end;) {
+        // At least one call per segment, as in the other run: a call at a
+        // position up to 1.0 is a pause even when it has no frames.
+        for (std::size_t end = frame + s.frames, calls = 0; frame < end || calls == 0; ++calls) {
             const std::size_t n = std::min(cuts->next(), end - frame);
             std::copy(src.begin() + static_cast<std::ptrdiff_t>(2 * frame),
                       src.begin() + static_cast<std::ptrdiff_t>(2 * (frame + n)),
