@@ -179,20 +179,20 @@ void check_output_path(const std::string &in, const std::string &out, bool force
 }
 
 OutputFile::OutputFile(const std::string &path, int format, int rate, int channels,
-                       std::int64_t expected_frames, std::uint64_t max_data_bytes)
+                       std::int64_t expected_frames)
     : path_(path), format_(format), channels_(channels), container_(format & SF_FORMAT_TYPEMASK),
-      max_data_bytes_(max_data_bytes) {
+      max_data_bytes_(container_data_limit(format)) {
     const std::uint64_t frame_bytes = 2 * static_cast<std::uint64_t>(channels);
     const bool known = expected_frames >= 0;
-    const std::uint64_t expected_bytes = known ? static_cast<std::uint64_t>(expected_frames) : 0;
-    if (known && expected_bytes > max_data_bytes / frame_bytes) too_large(expected_bytes * frame_bytes);
+    const std::uint64_t frames = known ? static_cast<std::uint64_t>(expected_frames) : 0;
+    if (known && frames > max_data_bytes_ / frame_bytes) too_large(frames * frame_bytes);
     bool downgrade = false;
     if (container_ == SF_FORMAT_WAV) {
         // Plain WAV when the result is known to fit; RF64 when it is known
         // not to; RF64 that libsndfile turns into WAV at the end if it fits
         // when the length is unknown.
         const std::uint64_t wav_limit = 0xFFFFFFFFu - kHeaderAllowance;
-        if (known && expected_bytes <= wav_limit / frame_bytes) {
+        if (known && frames <= wav_limit / frame_bytes) {
             max_data_bytes_ = std::min(max_data_bytes_, wav_limit);
         } else {
             container_ = SF_FORMAT_RF64;

@@ -83,14 +83,10 @@ class OutputFile {
 public:
     // expected_frames: the length of the result, if known (else negative).
     // Throws Failure, before anything is created, if that length does not fit
-    // in max_data_bytes (the container's limit); also if the temporary file
+    // in the container (container_data_limit); also if the temporary file
     // cannot be created or the format cannot hold this rate and channel count.
     OutputFile(const std::string &path, int format, int rate, int channels,
-               std::int64_t expected_frames, std::uint64_t max_data_bytes);
-    OutputFile(const std::string &path, int format, int rate, int channels,
-               std::int64_t expected_frames = -1)
-        : OutputFile(path, format, rate, channels, expected_frames,
-                     container_data_limit(format)) {}
+               std::int64_t expected_frames = -1);
     ~OutputFile();
     OutputFile(const OutputFile &) = delete;
     OutputFile &operator=(const OutputFile &) = delete;
