@@ -91,10 +91,14 @@ int posix_memalign(void **p, std::size_t a, std::size_t n) {
     return *p ? 0 : ENOMEM;
 }
 
+// The real functions are looked up on first use through plain pointers: a
+// function-local static would take the C++ run-time's guard lock, itself a
+// pthread mutex on some targets, from inside the interposer.
 #define AZ_INTERPOSE_LOCK(name, type)                                          \
     int name(type *m) {                                                        \
         seen(#name);                                                           \
-        static const auto real = next_symbol<int (*)(type *)>(#name);          \
+        static int (*real)(type *) = nullptr;                                  \
+        if (real == nullptr) real = next_symbol<int (*)(type *)>(#name);       \
         return real(m);                                                        \
     }
 AZ_INTERPOSE_LOCK(pthread_mutex_lock, pthread_mutex_t)
@@ -108,14 +112,15 @@ AZ_INTERPOSE_LOCK(pthread_spin_unlock, pthread_spinlock_t)
 #undef AZ_INTERPOSE_LOCK
 int pthread_mutex_timedlock(pthread_mutex_t *m, const struct timespec *t) {
     seen("pthread_mutex_timedlock");
-    static const auto real =
-        next_symbol<int (*)(pthread_mutex_t *, const struct timespec *)>("pthread_mutex_timedlock");
+    static int (*real)(pthread_mutex_t *, const struct timespec *) = nullptr;
+    if (real == nullptr)
+        real = next_symbol<int (*)(pthread_mutex_t *, const struct timespec *)>("pthread_mutex_timedlock");
     return real(m, t);
 }
 int pthread_cond_wait(pthread_cond_t *c, pthread_mutex_t *m) {
     seen("pthread_cond_wait");
-    static const auto real =
-        next_symbol<int (*)(pthread_cond_t *, pthread_mutex_t *)>("pthread_cond_wait");
+    static int (*real)(pthread_cond_t *, pthread_mutex_t *) = nullptr;
+    if (real == nullptr) real = next_symbol<int (*)(pthread_cond_t *, pthread_mutex_t *)>("pthread_cond_wait");
     return real(c, m);
 }
 }  // extern "C"
