@@ -758,13 +758,15 @@ TEST_F(ToolTest, WavResultIsWrittenAsRf64) {
 
 // ---------------------------------------------------------------------------
 // Resuming after a position at or below 1.0 replays nothing from before it:
-// loud input, then silence, with the zoom down to 1.0 and up again inside
-// the silence. The library alone would answer the resume with the audio it
-// held when the pause began; the tool's output stays silent after the input
-// has gone silent and the filters have settled.
+// loud input up to the moment the zoom drops to 1.0, silence from then on,
+// and the zoom up again inside the silence. The library alone would answer
+// the resume with the audio its pipeline held when the pause began (up to
+// about 1900 frames of the loud part); the tool's output stays silent once
+// the filters have settled after the input went silent.
 TEST_F(ToolTest, ResumingAfterAPauseReplaysNoEarlierAudio) {
     Audio in = make_audio(48000, 2, 1.0, 8);
-    for (std::size_t i = 2 * 14400; i < in.samples.size(); ++i) in.samples[i] = 0;  // silent from 0.3 s
+    const std::size_t pause = 19680;  // 0.41 s, where the zoom reaches 1.0
+    for (std::size_t i = 2 * pause; i < in.samples.size(); ++i) in.samples[i] = 0;
     write_file(path("in.wav"), in);
     const ToolRun r = run({path("in.wav"), path("out.wav"), "--zoom",
                            "0:3,0.4:3,0.41:1,0.6:1,0.61:3", "--quiet"});
@@ -772,7 +774,7 @@ TEST_F(ToolTest, ResumingAfterAPauseReplaysNoEarlierAudio) {
     const Audio out = read_file(path("out.wav"));
     ASSERT_EQ(out.frames(), in.frames());
     int peak = 0;
-    for (std::size_t i = 2 * 19200; i < out.samples.size(); ++i)  // from 0.4 s
+    for (std::size_t i = 2 * 24000; i < out.samples.size(); ++i)  // from 0.5 s
         peak = std::max(peak, std::abs(static_cast<int>(out.samples[i])));
     EXPECT_LE(peak, 2) << "audio from before the pause in the output";
 }
