@@ -34,8 +34,9 @@ TEST(LimiterFastForm, RunsOfCallsEqualPortable) {
             const int shift = quiet_only || rng.below(3) == 0
                                   ? 8
                                   : static_cast<int>(rng.below(3)) * 2 + static_cast<int>(rng.below(2));
-            std::vector<int32_t> l(static_cast<std::size_t>(n)), r(l.size());
-            for (std::size_t i = 0; i < l.size(); ++i) {
+            // 256 words each, n of them used (no null buffer for n = 0).
+            std::vector<int32_t> l(256), r(256);
+            for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
                 l[i] = rng.i32() >> shift;
                 r[i] = rng.i32() >> (shift + 3);
                 if (!quiet_only && rng.below(64) == 0) l[i] = std::numeric_limits<int32_t>::min();

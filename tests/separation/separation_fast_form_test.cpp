@@ -6,6 +6,7 @@
 // functions on extreme words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -40,7 +41,7 @@ TEST(SeparationFastForm, FramesEqualPortable) {
             const bool correlated = rng.below(2) == 0;
             for (int k = 0; k < 512; ++k) {
                 const ComplexQ31 l{rng.i32() >> shift, rng.i32() >> shift};
-                const ComplexQ31 r = correlated ? ComplexQ31{az::add32(l.re, rng.i32() >> (shift + 4)), l.im}
+                const ComplexQ31 r = correlated ? ComplexQ31{az::add32(l.re, rng.i32() >> std::min(shift + 4, 31)), l.im}
                                                 : ComplexQ31{rng.i32() >> shift, rng.i32() >> shift};
                 want.st.cpxbuf_left[k] = got.st.cpxbuf_left[k] = l;
                 want.st.cpxbuf_right[k] = got.st.cpxbuf_right[k] = r;

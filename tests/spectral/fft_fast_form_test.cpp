@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fast_forms.h"
+#include "fixed_point.h"
 #include "test_util.h"
 
 namespace {
@@ -39,10 +40,15 @@ std::vector<Frame> test_frames(int32_t n, uint32_t seed) {
         frames.push_back(Frame(n, ComplexQ31{v, v}));
         if (n == 0) continue;
         Frame impulse(n, ComplexQ31{0, 0});
-        impulse[rng.below(static_cast<uint32_t>(n))] = {v, -v};
+        impulse[rng.below(static_cast<uint32_t>(n))] = {v, az::neg32(v)};
         frames.push_back(impulse);
     }
     return frames;
+}
+
+// Word-for-word equality of two frames (empty frames are equal).
+bool same_words(const Frame &a, const Frame &b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(ComplexQ31)) == 0);
 }
 
 using Kernel = void (*)(ComplexQ31 *, int32_t, const ComplexQ15 *);
@@ -52,7 +58,7 @@ void expect_same(Kernel portable, Kernel fast, int32_t n, const ComplexQ15 *twid
         Frame want = in, got = in;
         portable(want.data(), n, twiddle);
         fast(got.data(), n, twiddle);
-        ASSERT_EQ(0, std::memcmp(want.data(), got.data(), want.size() * sizeof(ComplexQ31))) << "n " << n;
+        ASSERT_TRUE(same_words(want, got)) << "n " << n;
     }
 }
 
@@ -85,7 +91,7 @@ TEST(FftFastForm, BitReversalEqualsPortable) {
             Frame want = in, got = in;
             az_bit_rev(want.data(), n, az_bit_rev_table);
             az_fast_forms().bit_reverse(got.data(), n, az_bit_rev_table);
-            ASSERT_EQ(0, std::memcmp(want.data(), got.data(), want.size() * sizeof(ComplexQ31))) << "n " << n;
+            ASSERT_TRUE(same_words(want, got)) << "n " << n;
         }
     }
 }
