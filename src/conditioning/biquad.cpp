@@ -50,6 +50,10 @@ void biquad_sh2sh(int32_t *samples, int32_t n, const AzBiquadCoef &coef, AzBiqua
     state.residue = residue;
 }
 
+void highpass3_portable(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]) {
+    for (int c = 0; c < 3; ++c) biquad_sh2sh(ch[c], n, *coef, *st[c]);
+}
+
 }  // namespace az
 
 extern "C" void Tavo_BQ_narrow_sh2sh(int32_t *samples, int32_t n, const AzBiquadCoef *coef,

@@ -10,6 +10,7 @@
 // the synthesis window and overlap-add give the centre block on that scale.
 // The frame analysed in call t is [block t-1, block t]; its first half meets
 // the history saved in call t-1, so out is the centre of block t-1.
+#include "fast_forms.h"
 #include "separation/separation.h"
 #include "spectral/spectral.h"
 #include "tovelin_audiozoom.h"
@@ -20,24 +21,26 @@ void centre_analysis(AzCntrState &st, const AzTableSet &tab, const int32_t *left
     ComplexQ31 *frame = st.cpxbuf_left;
     // The first half of the frame already holds the previous block, windowed
     // by the first window half at the end of the previous call.
-    az_fill_cpxbuf(left, right, frame + 256, tab.sin_tab + 256);
-    az_fft_radix2_dit_sp(frame, 512, tab.twiddle_tab);
-    az_bit_rev(frame, 512, tab.bitrev_tab);
-    az_doubleDFT(st.cpxbuf_left, st.cpxbuf_right);
+    const AzFastForms &f = az_fast_forms();
+    f.fill(left, right, frame + 256, tab.sin_tab + 256);
+    f.fft_forward(frame, 512, tab.twiddle_tab);
+    f.bit_reverse(frame, 512, tab.bitrev_tab);
+    f.split(st.cpxbuf_left, st.cpxbuf_right);
 }
 
 void centre_synthesis(AzCntrState &st, const AzTableSet &tab, const int32_t *left, const int32_t *right,
                       int32_t *out) {
     // Only bins 0..256 of the centre spectrum come from the separation; the
     // conjugate completion rebuilds 257..511, so the inverse frame is real.
-    az_get_cpx_conj(st.cpxbuf_cntr, st.cpxbuf_left, st.cpxbuf_right);
-    az_bit_rev(st.cpxbuf_cntr, 512, tab.bitrev_tab);
-    az_ifft_radix2_dif_sp(st.cpxbuf_cntr, 512, tab.twiddle_tab);
-    az_overlabadd(out, nullptr, st.overlab_hist, nullptr, st.cpxbuf_cntr, tab.sin_tab);
+    const AzFastForms &f = az_fast_forms();
+    f.cpx_conj(st.cpxbuf_cntr, st.cpxbuf_left, st.cpxbuf_right);
+    f.bit_reverse(st.cpxbuf_cntr, 512, tab.bitrev_tab);
+    f.fft_inverse(st.cpxbuf_cntr, 512, tab.twiddle_tab);
+    f.overlap_add(out, nullptr, st.overlab_hist, nullptr, st.cpxbuf_cntr, tab.sin_tab);
 
     // The current block, by the first window half, opens the next frame
     // (over the left spectrum, which nothing reads any more).
-    az_fill_cpxbuf(left, right, st.cpxbuf_left, tab.sin_tab);
+    f.fill(left, right, st.cpxbuf_left, tab.sin_tab);
 }
 
 void centre_frame(AudioZoomInstance *inst, const int32_t *left, const int32_t *right, int32_t *out,

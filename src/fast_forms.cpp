@@ -1,0 +1,108 @@
+// fast_forms.cpp - selection of the hot kernels' forms, once at load time.
+#include "fast_forms.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "conditioning/conditioning.h"
+#include "engine/engine.h"
+#include "separation/separation.h"
+#include "tovelin_audiozoom.h"
+
+namespace az {
+
+// az_bit_rev for n = 512 by the 240 exchanges of az_bit_rev_table (the
+// table-driven permutation, spectral/bit_reverse_table.cpp); other n as
+// az_bit_rev.
+void bit_reverse_by_table(ComplexQ31 *buf, int32_t n, const int32_t *table);
+
+#if defined(AZ_ARMV5E_FAST_FORMS)
+// ARMv5TE forms (src/*/*_armv5e.*), each equal to its portable kernel.
+void fft_forward_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
+void fft_inverse_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
+void cpx_conj_armv5e(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
+void fill_armv5e(const int32_t *left, const int32_t *right, ComplexQ31 *dst, const int32_t *win);
+void overlap_add_armv5e(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spec,
+                        const int32_t *win);
+void split_armv5e(ComplexQ31 *Z, ComplexQ31 *Y);
+void bit_reverse_armv5e(ComplexQ31 *buf, int32_t n, const int32_t *table);
+void highpass3_armv5e(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
+void separation_armv5e(AzCntrState *st, const AzTableSet *tables, int32_t scale);
+void mix_block_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
+                      float ambient_gain);
+#endif
+
+#if defined(AZ_NEON_FAST_FORMS)
+// AArch64 forms (src/*/*_neon.cpp, src/*/*_a64.cpp for scalar A64), each
+// equal to its portable kernel.
+void fft_forward_neon(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
+void fft_inverse_neon(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
+void cpx_conj_neon(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
+void separation_a64(AzCntrState *st, const AzTableSet *tables, int32_t scale);
+#endif
+
+}  // namespace az
+
+namespace {
+
+constexpr AzFastForms kPortable{.fill = az_fill_cpxbuf,
+                                .fft_forward = az_fft_radix2_dit_sp,
+                                .fft_inverse = az_ifft_radix2_dif_sp,
+                                .bit_reverse = az_bit_rev,
+                                .split = az_doubleDFT,
+                                .cpx_conj = az_get_cpx_conj,
+                                .overlap_add = az_overlabadd,
+                                .separation = az::separate_frame,
+                                .highpass3 = az::highpass3_portable,
+                                .mix_block = az::mix_block,
+                                .limiter = az::limit_block,
+                                .isa = "portable"};
+
+#if defined(AZ_ARMV5E_FAST_FORMS)
+constexpr AzFastForms kFastest{.fill = az::fill_armv5e,
+                               .fft_forward = az::fft_forward_armv5e,
+                               .fft_inverse = az::fft_inverse_armv5e,
+                               .bit_reverse = az::bit_reverse_armv5e,
+                               .split = az::split_armv5e,
+                               .cpx_conj = az::cpx_conj_armv5e,
+                               .overlap_add = az::overlap_add_armv5e,
+                               .separation = az::separation_armv5e,
+                               .highpass3 = az::highpass3_armv5e,
+                               .mix_block = az::mix_block_armv5e,
+                               .limiter = az::limit_block_fused,
+                               .isa = "armv5e"};
+#elif defined(AZ_NEON_FAST_FORMS)
+constexpr AzFastForms kFastest{.fill = az_fill_cpxbuf,
+                               .fft_forward = az::fft_forward_neon,
+                               .fft_inverse = az::fft_inverse_neon,
+                               .bit_reverse = az::bit_reverse_by_table,
+                               .split = az_doubleDFT,
+                               .cpx_conj = az::cpx_conj_neon,
+                               .overlap_add = az_overlabadd,
+                               .separation = az::separation_a64,
+                               .highpass3 = az::highpass3_portable,
+                               .mix_block = az::mix_block,  // hardware float: the portable mix
+                               .limiter = az::limit_block_fused,
+                               .isa = "neon"};
+#else
+constexpr AzFastForms kFastest = kPortable;
+#endif
+
+// Constant-initialised, so any use before the selection below runs sees the
+// portable kernels.
+AzFastForms g_forms = kPortable;
+
+// Load-time selection; AZ_PORTABLE=1 forces the portable kernels.
+struct Selector {
+    Selector() noexcept {
+        const char *env = std::getenv("AZ_PORTABLE");
+        g_forms = (env != nullptr && std::strcmp(env, "1") == 0) ? kPortable : kFastest;
+    }
+};
+const Selector g_selector;
+
+}  // namespace
+
+const AzFastForms &az_fast_forms() noexcept { return g_forms; }
+
+void az_select_portable_forms(bool portable) noexcept { g_forms = portable ? kPortable : kFastest; }

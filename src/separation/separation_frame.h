@@ -1,0 +1,87 @@
+// separation_frame.h - the per-frame band loop of the direct/ambient
+// separation, with its normalising shift and division as parameters: the
+// portable separation (separation.cpp) and its fast forms
+// (separation_armv5e.cpp) differ only in how they compute those two exact
+// functions. Internal to the library.
+#ifndef AZ_SEPARATION_SEPARATION_FRAME_H
+#define AZ_SEPARATION_SEPARATION_FRAME_H
+
+#include <cstdint>
+
+#include "fixed_point.h"
+#include "separation/separation.h"
+#include "tovelin_audiozoom.h"
+
+namespace az {
+
+// Gain floor 0.3 in Q31, and the threshold at or below which it replaces g.
+inline constexpr int32_t kGainFloorQ31 = q31(0.3);
+inline constexpr int32_t kGainThresholdQ31 = 0x26666665;
+static_assert(kGainThresholdQ31 == kGainFloorQ31 - 1, "a gain at or below the floor's lower neighbour is floored");
+
+// The gain of band b (Q31, 0x26666666 <= g < 2^31) from st's current
+// spectra, after updating the band's averages. Norm3 and Norm7 must equal
+// norm_shift(x, 3) and norm_shift(x, 7); Div must equal restoring_div31 for
+// den > 0.
+template <int (*Norm3)(int64_t), int (*Norm7)(int64_t), int32_t (*Div)(int32_t num, int32_t den)>
+int32_t band_gain(AzCntrState *st, const AzTableSet *tables, int32_t b) {
+    const BandStats cur = band_stats(st->cpxbuf_left, st->cpxbuf_right, st->band_edges[b],
+                                     st->band_edges[b + 1]);
+    const BandAverages avgs{st->avg_pow_left, st->avg_pow_right, st->avg_cross_re,
+                            st->avg_cross_im};
+    const BandStats avg = smooth_band(avgs, b, cur);
+
+    // den <= 0: a silent or near-silent band, or a channel whose averaged
+    // power is still zero.
+    const GainQuotient qt = gain_quotient<Norm3, Norm7>(cur, avg);
+    if (qt.den <= 0) return kGainFloorQ31;
+    const int32_t g = fsqrt(Div(qt.num, qt.den), tables->sqrt_tab);
+    return g <= kGainThresholdQ31 ? kGainFloorQ31 : g;
+}
+
+// Writes bins 0..256 of st->cpxbuf_cntr from bins 0..256 of cpxbuf_left and
+// cpxbuf_right. Per bin: t = (left g + right g) >> 32, i.e. g (left + right)
+// / 2 on the channels' scale, then (t out_scale) >> 31.
+template <int (*Norm3)(int64_t), int (*Norm7)(int64_t), int32_t (*Div)(int32_t num, int32_t den)>
+void separation_frame(AzCntrState *st, const AzTableSet *tables) {
+    ComplexQ31 *out = st->cpxbuf_cntr;
+    for (int32_t b = 0; b < st->band_count; ++b) {
+        const int32_t g = band_gain<Norm3, Norm7, Div>(st, tables, b);
+        for (int32_t k = st->band_edges[b]; k < st->band_edges[b + 1]; ++k, ++out) {
+            const ComplexQ31 l = st->cpxbuf_left[k], r = st->cpxbuf_right[k];
+            out->re = mul32_q31(hi32(add64(mul64(l.re, g), mul64(r.re, g))), st->out_scale);
+            out->im = mul32_q31(hi32(add64(mul64(l.im, g), mul64(r.im, g))), st->out_scale);
+        }
+    }
+}
+
+// norm_shift(x, step) from one count of leading zeros (CLZ on ARM) instead
+// of a loop of 64-bit shifts: for x > 0x7FFFFFFE with bit length len >= 31,
+// the multiples of step below len - 31 leave x >> n >= 2^31, and
+// n0 = step ceil((len - 31) / step) leaves x >> n0 <= 0x7FFFFFFF, which is
+// one too many only when x >> n0 is exactly 0x7FFFFFFF.
+template <int Step>
+int clz_norm_shift(int64_t x) {
+    if (x <= kNormLimit) return 0;
+    const auto hi = static_cast<uint32_t>(hi32(x)), lo = static_cast<uint32_t>(x);
+    const int len = hi != 0 ? 64 - __builtin_clz(hi) : 32 - __builtin_clz(lo);
+    int n = (len - 31 + Step - 1) / Step * Step;
+    if (asr64(x, n) > kNormLimit) n += Step;
+    return n;
+}
+inline int norm_shift3_clz(int64_t x) { return clz_norm_shift<3>(x); }
+inline int norm_shift7_clz(int64_t x) { return clz_norm_shift<7>(x); }
+
+#if defined(AZ_ARMV5E_FAST_FORMS)
+// restoring_div31 for den > 0 at three instructions per quotient bit
+// (separation_armv5e.cpp).
+int32_t div31_armv5e(int32_t num, int32_t den);
+#endif
+#if defined(AZ_NEON_FAST_FORMS)
+// restoring_div31 for den > 0 by one 64-bit UDIV (separation_a64.cpp).
+int32_t div31_a64(int32_t num, int32_t den);
+#endif
+
+}  // namespace az
+
+#endif  // AZ_SEPARATION_SEPARATION_FRAME_H
