@@ -3,8 +3,8 @@
 # and prints the directory that holds it. No Debian binary package ships the
 # header (apt-file finds none in bookworm), so it comes from the qemu source
 # package of the same version as the installed qemu-user:
-#   - a deb-src entry for Debian's archive is added to apt's sources if none
-#     is there (/etc/apt/sources.list.d/az-deb-src.sources), then apt-get update;
+#   - if apt has no source entries, deb-src entries mirroring its deb entries
+#     are added (/etc/apt/sources.list.d/az-deb-src.*), then apt-get update;
 #   - apt-get source --download-only qemu=<version> fetches the source files;
 #   - only include/qemu/qemu-plugin.h is taken from the upstream tarball.
 # The header is cached per version under ${XDG_CACHE_HOME:-~/.cache}/az-qemu-plugin/.
@@ -21,19 +21,19 @@ fi
 SUDO=""
 if [[ "$(id -u)" != 0 ]]; then SUDO="sudo"; fi
 if ! apt-cache showsrc qemu 2>/dev/null | grep -q '^Version:'; then
-  $SUDO tee /etc/apt/sources.list.d/az-deb-src.sources >/dev/null <<'SOURCES'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb-src
-URIs: http://deb.debian.org/debian-security
-Suites: bookworm-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
+  # The source entries mirror the binary entries apt already uses.
+  {
+    for f in /etc/apt/sources.list.d/*.sources; do
+      [[ -f "$f" && "$f" != */az-deb-src.sources ]] || continue
+      grep -q '^Types:.*\bdeb\b' "$f" || continue
+      sed -e 's/^Types:.*/Types: deb-src/' "$f"
+      echo
+    done
+  } | $SUDO tee /etc/apt/sources.list.d/az-deb-src.sources >/dev/null
+  if [[ -f /etc/apt/sources.list ]] && grep -q '^deb ' /etc/apt/sources.list; then
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
+      $SUDO tee /etc/apt/sources.list.d/az-deb-src.list >/dev/null
+  fi
   $SUDO apt-get update -qq >&2
 fi
 
