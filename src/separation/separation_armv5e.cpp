@@ -1,7 +1,8 @@
 // separation_armv5e.cpp - the direct/ambient separation on ARMv5TE: the
-// frame loop of separation_frame.h with the normalising shift found by one
-// CLZ (clz_norm_shift) and the 31-step restoring division on 32-bit words at
-// three instructions per quotient bit. Both compute the portable functions
+// band loop of separation_frame.h with the band sums and the centre bins in
+// assembly (separation_armv5e.S), the normalising shift found by one CLZ
+// (clz_norm_shift) and the 31-step restoring division on 32-bit words at
+// three instructions per quotient bit. Each computes the portable function
 // exactly (the tests compare them on extreme words).
 #include "separation/separation_frame.h"
 
@@ -35,8 +36,19 @@ int32_t div31_armv5e(int32_t num, int32_t den) {
     return static_cast<int32_t>(q);
 }
 
+// separation_frame with the band's bins read twice by the assembly loops:
+// first their sums, then, with the band's gain, the centre bins.
 void separation_armv5e(AzCntrState *st, const AzTableSet *tables, int32_t) {
-    separation_frame<norm_shift3_clz, norm_shift7_clz, div31_armv5e>(st, tables);
+    ComplexQ31 *out = st->cpxbuf_cntr;
+    for (int32_t b = 0; b < st->band_count; ++b) {
+        const int32_t lo = st->band_edges[b], n = st->band_edges[b + 1] - lo;
+        int32_t sums[4];
+        az_sep_band_sums_armv5e(st->cpxbuf_left + lo, st->cpxbuf_right + lo, n, sums);
+        const BandStats cur = stats_of_sums({sums[0], sums[1]}, {sums[2], sums[3]});
+        const int32_t g = band_gain_of<norm_shift3_clz, norm_shift7_clz, div31_armv5e>(st, tables, b, cur);
+        az_sep_centre_bins_armv5e(out, st->cpxbuf_left + lo, st->cpxbuf_right + lo, n, g, st->out_scale);
+        if (n > 0) out += n;
+    }
 }
 
 }  // namespace az

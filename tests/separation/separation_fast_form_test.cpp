@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "fast_forms.h"
 #include "separation/separation.h"
@@ -106,5 +107,45 @@ TEST(SeparationFastForm, DivisionEqualsRestoringLoop) {
 }
 
 #endif  // AZ_ARMV5E_FAST_FORMS || AZ_NEON_FAST_FORMS
+
+#if defined(AZ_ARMV5E_FAST_FORMS)
+
+// The two assembly loops against the portable band sums and centre bins on
+// extreme words (sums that wrap, -2^31 gains and scales), every length up to
+// 41 bins and none; no word past the band written.
+TEST(SeparationFastForm, BinLoopsEqualPortable) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
+    const int32_t extremes[] = {kMin, kMax, 0, -1, 1, 0x40000000};
+    Rng rng(13);
+    for (int trial = 0; trial < 400; ++trial) {
+        const int32_t n = static_cast<int32_t>(rng.below(42));
+        auto word = [&] { return rng.below(3) == 0 ? extremes[rng.below(6)] : rng.i32() >> rng.below(32); };
+        std::vector<ComplexQ31> l(43), r(43);
+        for (auto &v : l) v = {word(), word()};
+        for (auto &v : r) v = {word(), word()};
+        int32_t sums[4] = {7, 7, 7, 7};
+        az_sep_band_sums_armv5e(l.data(), r.data(), n, sums);
+        const az::BandStats want = az::band_stats(l.data(), r.data(), 0, n);
+        const az::BandStats got = az::stats_of_sums({sums[0], sums[1]}, {sums[2], sums[3]});
+        ASSERT_EQ(0, std::memcmp(&want, &got, sizeof want)) << n;
+
+        const int32_t g = word(), scale = word();
+        std::vector<ComplexQ31> got_out(43, ComplexQ31{5, 5});
+        az_sep_centre_bins_armv5e(got_out.data(), l.data(), r.data(), n, g, scale);
+        for (int32_t k = 0; k < n; ++k) {
+            // The frame loop's bin of separation_frame.h.
+            const int64_t t_re = az::hi32(az::add64(az::mul64(l[k].re, g), az::mul64(r[k].re, g)));
+            const int64_t t_im = az::hi32(az::add64(az::mul64(l[k].im, g), az::mul64(r[k].im, g)));
+            ASSERT_EQ(az::mul32_q31(static_cast<int32_t>(t_re), scale), got_out[k].re) << n << " bin " << k;
+            ASSERT_EQ(az::mul32_q31(static_cast<int32_t>(t_im), scale), got_out[k].im) << n << " bin " << k;
+        }
+        for (std::size_t k = static_cast<std::size_t>(n); k < got_out.size(); ++k) {
+            ASSERT_EQ(5, got_out[k].re);
+            ASSERT_EQ(5, got_out[k].im);
+        }
+    }
+}
+
+#endif  // AZ_ARMV5E_FAST_FORMS
 
 }  // namespace
