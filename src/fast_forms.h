@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "api/api.h"
 #include "conditioning/conditioning.h"
 #include "engine/engine.h"
 #include "tovelin_audiozoom.h"
@@ -69,6 +70,10 @@ struct AzFastForms {
                                    int32_t *ring_l, int32_t *ring_r, int32_t idx,
                                    int32_t n) = az::delay_subtract_to16;
     void (*restore_to_output)(int32_t *left, int32_t *right, int32_t n) = az::restore_to_output;
+    // The processing call's 16-bit host frames to Q31 words of left and
+    // right and back (az::from_host16, az::to_host16).
+    void (*from_host16)(const int16_t *src, int32_t *left, int32_t *right, int32_t n) = az::from_host16;
+    void (*to_host16)(const int32_t *left, const int32_t *right, int16_t *dst, int32_t n) = az::to_host16;
     // Instruction set of the selected forms: "armv5e", "neon" or "portable".
     const char *isa;
 };

@@ -79,7 +79,7 @@ inline int norm_shift3_clz(int64_t x) { return clz_norm_shift<3>(x); }
 inline int norm_shift7_clz(int64_t x) { return clz_norm_shift<7>(x); }
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
-// restoring_div31 for den > 0 at three instructions per quotient bit
+// restoring_div31 for den > 0 from a reciprocal, remainder-corrected
 // (separation_armv5e.cpp).
 int32_t div31_armv5e(int32_t num, int32_t den);
 }  // namespace az
