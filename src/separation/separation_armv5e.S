@@ -11,6 +11,12 @@
 @   per bin and part: t = (l gain + r gain) >> 32, the high word of the
 @   64-bit sum (SMULL, SMLAL), then out = (t scale) >> 31, its low word
 @   (lo >> 31) | (hi << 1). Nothing for n <= 0.
+@
+@ and the band's quotient operands (gain_quotient with the shifts N(x, 3)
+@ and N(x, 7)):
+@
+@ uint64_t az_gain_quotient_armv5e(const BandStats *cur, const BandStats *avg)
+@   num in the low word, den in the high word.
 
         .syntax unified
         .arch   armv5te
@@ -79,5 +85,147 @@ az_sep_centre_bins_armv5e:
         bne     1b
         pop     {r4-r11, pc}
         .size   az_sep_centre_bins_armv5e, . - az_sep_centre_bins_armv5e
+
+@ \n = N(x, \step) of the signed 64-bit x = \hi:\lo (step 3 or 7): 0 for
+@ x <= 0x7FFFFFFE; otherwise, with len the bit length of x (31..63),
+@ n0 = step ceil((len - 31) / step), the division by the step a multiply
+@ and shift exact over that range (floor(v / 3) = ((v + 1) 21) >> 6 for
+@ v < 64, floor(v / 7) = (37 v) >> 8 for v < 85), and one step more when
+@ x >> n0 is exactly 0x7FFFFFFF (clz_norm_shift). \t, \u scratch.
+        .macro  NORM step, lo, hi, n, t, u
+        cmn     \lo, #0x80000001
+        sbcs    \t, \hi, #0             @ x - 0x7FFFFFFF
+        movlt   \n, #0
+        blt     .Lnorm_done\@
+        cmp     \hi, #0
+        clzne   \t, \hi
+        rsbne   \t, \t, #64
+        clzeq   \t, \lo
+        rsbeq   \t, \t, #32             @ len
+        .if     \step == 3
+        sub     \t, \t, #28             @ v + 1, v = len - 31 + 2
+        add     \u, \t, \t, lsl #2
+        add     \t, \t, \u, lsl #2      @ 21 (v + 1)
+        mov     \t, \t, lsr #6
+        add     \n, \t, \t, lsl #1
+        .else
+        sub     \t, \t, #25             @ v = len - 31 + 6
+        add     \u, \t, \t, lsl #2
+        add     \t, \u, \t, lsl #5      @ 37 v
+        mov     \t, \t, lsr #8
+        rsb     \n, \t, \t, lsl #3
+        .endif
+        rsb     \u, \n, #32
+        mov     \t, \lo, lsr \n
+        orr     \t, \t, \hi, lsl \u
+        subs    \u, \n, #32
+        orrpl   \t, \t, \hi, asr \u     @ low word of x >> n0
+        cmn     \t, #0x80000001         @ equal to 0x7FFFFFFF?
+        addeq   \n, \n, #\step
+.Lnorm_done\@:
+        .endm
+
+@ \lo = low word of (\hi:\lo >> n), 0 <= n <= 63, with \u = 32 - n and the
+@ flags of \w = n - 32 (SUBS) set: register shifts of 32 or more give 0.
+        .macro  LO32 lo, hi, n, u, w
+        mov     \lo, \lo, lsr \n
+        orr     \lo, \lo, \hi, lsl \u
+        orrpl   \lo, \lo, \hi, asr \w
+        .endm
+
+@ \lo:\hi = max(\lo:\hi, \blo:\bhi), signed; \t scratch.
+        .macro  MAX64 lo, hi, blo, bhi, t
+        cmp     \lo, \blo
+        sbcs    \t, \hi, \bhi
+        movlt   \lo, \blo
+        movlt   \hi, \bhi
+        .endm
+
+        .macro  ABS64 lo, hi
+        cmp     \hi, #0
+        bge     .Labs_done\@
+        rsbs    \lo, \lo, #0
+        rsc     \hi, \hi, #0
+.Labs_done\@:
+        .endm
+
+        .global az_gain_quotient_armv5e
+        .hidden az_gain_quotient_armv5e
+        .type   az_gain_quotient_armv5e, %function
+        .align  2
+az_gain_quotient_armv5e:
+        push    {r1, r4-r11, lr}
+        @ The frame: shift sh1 of the largest of the powers and |cross|.
+        ldmia   r0, {r2-r9}             @ PL r2:r3, PR r4:r5, CR r6:r7, CI r8:r9
+        ABS64   r6, r7
+        ABS64   r8, r9
+        mov     r10, r2
+        mov     r11, r3
+        MAX64   r10, r11, r4, r5, r12
+        MAX64   r10, r11, r6, r7, r12
+        MAX64   r10, r11, r8, r9, r12
+        NORM    3, r10, r11, r0, r12, lr
+        rsb     r12, r0, #32
+        subs    lr, r0, #32
+        LO32    r6, r7, r0, r12, lr
+        LO32    r8, r9, r0, r12, lr
+        LO32    r2, r3, r0, r12, lr
+        LO32    r4, r5, r0, r12, lr
+        smull   r10, r11, r6, r6
+        smlal   r10, r11, r8, r8        @ num1
+        add     r2, r2, r2, lsr #31
+        mov     r2, r2, asr #1
+        add     r4, r4, r4, lsr #31
+        add     r2, r2, r4, asr #1      @ s = half(pl) + half(pr)
+        smull   r4, r5, r2, r2          @ den1
+        push    {r4, r5, r10, r11}
+        @ The averages: shift sh2 of the largest of the powers (at least 0)
+        @ and the signed cross averages.
+        ldr     r1, [sp, #16]
+        ldmia   r1, {r2-r9}             @ AL r2:r3, AR r4:r5, XR r6:r7, XI r8:r9
+        mov     r10, r2
+        mov     r11, r3
+        MAX64   r10, r11, r4, r5, r12
+        cmp     r11, #0
+        movlt   r10, #0
+        movlt   r11, #0
+        MAX64   r10, r11, r6, r7, r12
+        MAX64   r10, r11, r8, r9, r12
+        NORM    3, r10, r11, r0, r12, lr
+        rsb     r12, r0, #32
+        subs    lr, r0, #32
+        LO32    r6, r7, r0, r12, lr
+        LO32    r8, r9, r0, r12, lr
+        LO32    r2, r3, r0, r12, lr
+        LO32    r4, r5, r0, r12, lr
+        smull   r10, r11, r6, r6
+        smlal   r10, r11, r8, r8        @ num2
+        smull   r6, r7, r2, r4          @ den2
+        pop     {r2, r3, r8, r9}        @ den1 r2:r3, num1 r8:r9
+        @ The joint shifts sh3, sh4 of each pair and the two products.
+        mov     r4, r2
+        mov     r5, r3
+        MAX64   r4, r5, r8, r9, r12
+        NORM    7, r4, r5, r0, r12, lr
+        rsb     r12, r0, #32
+        subs    lr, r0, #32
+        LO32    r8, r9, r0, r12, lr
+        LO32    r2, r3, r0, r12, lr
+        mov     r4, r6
+        mov     r5, r7
+        MAX64   r4, r5, r10, r11, r12
+        NORM    7, r4, r5, r1, r12, lr
+        rsb     r12, r1, #32
+        subs    lr, r1, #32
+        LO32    r10, r11, r1, r12, lr
+        LO32    r6, r7, r1, r12, lr
+        smull   r4, r5, r8, r10
+        mov     r0, r4, lsr #31
+        orr     r0, r0, r5, lsl #1      @ num
+        smull   r4, r5, r2, r6
+        mov     r1, r4, lsr #31
+        orr     r1, r1, r5, lsl #1      @ den
+        pop     {r2, r4-r11, pc}
+        .size   az_gain_quotient_armv5e, . - az_gain_quotient_armv5e
 
         .section .note.GNU-stack, "", %progbits

@@ -1,9 +1,10 @@
 // separation_armv5e.cpp - the direct/ambient separation on ARMv5TE: the
-// band loop of separation_frame.h with the band sums and the centre bins in
-// assembly (separation_armv5e.S), the normalising shift found by one CLZ
-// (clz_norm_shift) and the restoring division's quotient from a Newton
-// reciprocal with an exact remainder correction. Each computes the portable
-// function exactly (the tests compare them on extreme words).
+// band loop of separation_frame.h with the band sums, the centre bins and
+// the quotient operands in assembly (separation_armv5e.S; its normalising
+// shifts from one CLZ, as clz_norm_shift), and the restoring division's
+// quotient from a Newton reciprocal with an exact remainder correction.
+// Each computes the portable function exactly (the tests compare them on
+// extreme words).
 #include "separation/separation_frame.h"
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
@@ -39,6 +40,13 @@ int32_t div31_armv5e(int32_t num, int32_t den) {
     return static_cast<int32_t>(q);
 }
 
+// gain_quotient<norm_shift3_clz, norm_shift7_clz> in assembly, the
+// statistics in registers.
+GainQuotient gain_quotient_armv5e(const BandStats &cur, const BandStats &avg) {
+    const uint64_t q = az_gain_quotient_armv5e(&cur, &avg);
+    return {static_cast<int32_t>(static_cast<uint32_t>(q)), static_cast<int32_t>(static_cast<uint32_t>(q >> 32))};
+}
+
 // separation_frame with the band's bins read twice by the assembly loops:
 // first their sums, then, with the band's gain, the centre bins.
 void separation_armv5e(AzCntrState *st, const AzTableSet *tables, int32_t) {
@@ -48,7 +56,7 @@ void separation_armv5e(AzCntrState *st, const AzTableSet *tables, int32_t) {
         int32_t sums[4];
         az_sep_band_sums_armv5e(st->cpxbuf_left + lo, st->cpxbuf_right + lo, n, sums);
         const BandStats cur = stats_of_sums({sums[0], sums[1]}, {sums[2], sums[3]});
-        const int32_t g = band_gain_of<norm_shift3_clz, norm_shift7_clz, div31_armv5e>(st, tables, b, cur);
+        const int32_t g = band_gain_of<gain_quotient_armv5e, div31_armv5e>(st, tables, b, cur);
         az_sep_centre_bins_armv5e(out, st->cpxbuf_left + lo, st->cpxbuf_right + lo, n, g, st->out_scale);
         if (n > 0) out += n;
     }

@@ -20,10 +20,11 @@ inline constexpr int32_t kGainThresholdQ31 = 0x26666665;
 static_assert(kGainThresholdQ31 == kGainFloorQ31 - 1, "a gain at or below the floor's lower neighbour is floored");
 
 // The gain of band b (Q31, 0x26666666 <= g < 2^31) from the frame's
-// statistics cur of the band, after updating the band's averages. Norm3 and
-// Norm7 must equal norm_shift(x, 3) and norm_shift(x, 7); Div must equal
-// restoring_div31 for den > 0.
-template <int (*Norm3)(int64_t), int (*Norm7)(int64_t), int32_t (*Div)(int32_t num, int32_t den)>
+// statistics cur of the band, after updating the band's averages. Quotient
+// must equal gain_quotient with the shifts norm_shift(x, 3) and
+// norm_shift(x, 7); Div must equal restoring_div31 for den > 0.
+template <GainQuotient (*Quotient)(const BandStats &cur, const BandStats &avg),
+          int32_t (*Div)(int32_t num, int32_t den)>
 int32_t band_gain_of(AzCntrState *st, const AzTableSet *tables, int32_t b, const BandStats &cur) {
     const BandAverages avgs{st->avg_pow_left, st->avg_pow_right, st->avg_cross_re,
                             st->avg_cross_im};
@@ -31,7 +32,7 @@ int32_t band_gain_of(AzCntrState *st, const AzTableSet *tables, int32_t b, const
 
     // den <= 0: a silent or near-silent band, or a channel whose averaged
     // power is still zero.
-    const GainQuotient qt = gain_quotient<Norm3, Norm7>(cur, avg);
+    const GainQuotient qt = Quotient(cur, avg);
     if (qt.den <= 0) return kGainFloorQ31;
     const int32_t g = fsqrt(Div(qt.num, qt.den), tables->sqrt_tab);
     return g <= kGainThresholdQ31 ? kGainFloorQ31 : g;
@@ -42,7 +43,7 @@ int32_t band_gain_of(AzCntrState *st, const AzTableSet *tables, int32_t b, const
 template <int (*Norm3)(int64_t), int (*Norm7)(int64_t), int32_t (*Div)(int32_t num, int32_t den)>
 int32_t band_gain(AzCntrState *st, const AzTableSet *tables, int32_t b) {
     const BandStats cur = band_stats(st->cpxbuf_left, st->cpxbuf_right, st->band_edges[b], st->band_edges[b + 1]);
-    return band_gain_of<Norm3, Norm7, Div>(st, tables, b, cur);
+    return band_gain_of<gain_quotient<Norm3, Norm7>, Div>(st, tables, b, cur);
 }
 
 // Writes bins 0..256 of st->cpxbuf_cntr from bins 0..256 of cpxbuf_left and
@@ -79,6 +80,8 @@ inline int norm_shift3_clz(int64_t x) { return clz_norm_shift<3>(x); }
 inline int norm_shift7_clz(int64_t x) { return clz_norm_shift<7>(x); }
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
+// gain_quotient<norm_shift3_clz, norm_shift7_clz> (separation_armv5e.S).
+GainQuotient gain_quotient_armv5e(const BandStats &cur, const BandStats &avg);
 // restoring_div31 for den > 0 from a reciprocal, remainder-corrected
 // (separation_armv5e.cpp).
 int32_t div31_armv5e(int32_t num, int32_t den);
@@ -91,6 +94,9 @@ extern "C" {
 void az_sep_band_sums_armv5e(const ComplexQ31 *left, const ComplexQ31 *right, int32_t n, int32_t sums[4]);
 void az_sep_centre_bins_armv5e(ComplexQ31 *out, const ComplexQ31 *left, const ComplexQ31 *right, int32_t n,
                                int32_t gain, int32_t scale);
+// gain_quotient of cur and avg with the shifts N(x, 3) and N(x, 7): num in
+// the low word, den in the high word.
+uint64_t az_gain_quotient_armv5e(const az::BandStats *cur, const az::BandStats *avg);
 }
 namespace az {
 #endif

@@ -146,6 +146,38 @@ TEST(SeparationFastForm, BinLoopsEqualPortable) {
     }
 }
 
+constexpr int norm_shift3_ref(int64_t x) { return az::norm_shift(x, 3); }
+constexpr int norm_shift7_ref(int64_t x) { return az::norm_shift(x, 7); }
+
+// The assembly quotient operands against gain_quotient with the portable
+// shift loops, on statistics of every bit length (0 to 63, negative ones,
+// -2^63), values at the shifts' thresholds (0x7FFFFFFE, 0x7FFFFFFF and their
+// multiples by 2^n) and random words.
+TEST(SeparationFastForm, QuotientEqualsPortable) {
+    auto portable = az::gain_quotient<norm_shift3_ref, norm_shift7_ref>;
+    std::vector<int64_t> specials = {0, 1, -1, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
+    for (int k = 0; k <= 32; ++k) {
+        specials.push_back(az::shl64(0x7FFFFFFE, k));
+        specials.push_back(az::shl64(0x7FFFFFFF, k));
+        specials.push_back(az::add64(az::shl64(0x7FFFFFFF, k), 1));
+    }
+    Rng rng(14);
+    auto value = [&]() -> int64_t {
+        if (rng.below(3) == 0) return specials[rng.below(static_cast<uint32_t>(specials.size()))];
+        const auto x = static_cast<int64_t>(uint64_t{rng.next()} << 32 | rng.next());
+        return az::asr64(x, static_cast<int>(rng.below(64)));
+    };
+    for (int i = 0; i < 200000; ++i) {
+        // Powers mostly non-negative, as the statistics give them.
+        az::BandStats cur{value(), value(), value(), value()}, avg{value(), value(), value(), value()};
+        if (rng.below(2) == 0) cur.pow_left = az::abs64(cur.pow_left), cur.pow_right = az::abs64(cur.pow_right);
+        if (rng.below(2) == 0) avg.pow_left = az::abs64(avg.pow_left), avg.pow_right = az::abs64(avg.pow_right);
+        const az::GainQuotient want = portable(cur, avg), got = az::gain_quotient_armv5e(cur, avg);
+        ASSERT_EQ(want.num, got.num) << i;
+        ASSERT_EQ(want.den, got.den) << i;
+    }
+}
+
 #endif  // AZ_ARMV5E_FAST_FORMS
 
 }  // namespace
