@@ -1,10 +1,13 @@
 @ separation_armv5e.S - the two per-bin loops of the direct/ambient
 @ separation on ARMv5TE, one band per call (separation_armv5e.cpp):
 @
-@ void az_sep_band_sums_armv5e(const ComplexQ31 *left, const ComplexQ31 *right, int32_t n,
-@                              int32_t sums[4])
-@   sums = {SL.re, SL.im, SR.re, SR.im}, the 32-bit wrapping sums of the n
-@   bins at left and right (all zero for n <= 0). Two bins per turn.
+@ void az_sep_band_stats_armv5e(const ComplexQ31 *left, const ComplexQ31 *right, int32_t n,
+@                               int64_t *avg, BandStats out[2])
+@   out[0] = band_stats of the n bins at left and right (32-bit wrapping
+@   band sums, two bins per turn; zero for n <= 0), then smooth_band of
+@   them: the band's four averages at avg[0], avg[38], avg[76], avg[114]
+@   (avg_pow_left[b] .. avg_cross_im[b] of AzCntrState) updated and copied
+@   to out[1].
 @
 @ void az_sep_centre_bins_armv5e(ComplexQ31 *out, const ComplexQ31 *left, const ComplexQ31 *right,
 @                                int32_t n, int32_t gain, int32_t scale)
@@ -23,18 +26,47 @@
         .arm
         .text
 
-        .global az_sep_band_sums_armv5e
-        .hidden az_sep_band_sums_armv5e
-        .type   az_sep_band_sums_armv5e, %function
+@ \rlo:\rhi (+)= W(\xlo:\xhi, \c) = low(x >> 31) c + ((x & 0x7FFFFFFF) c >> 31)
+@ (weight_q31; \c positive), SMULL or SMLAL as \op says; the second part is
+@ below 2^31 and non-negative, so one ADDS/ADC adds it. \xlo, \xhi, \t are
+@ consumed.
+        .macro  WEIGHT op, rlo, rhi, xlo, xhi, c, t
+        mov     \t, \xlo, lsr #31
+        orr     \t, \t, \xhi, lsl #1    @ upper
+        bic     \xhi, \xlo, #0x80000000 @ lower
+        \op     \rlo, \rhi, \t, \c
+        umull   \xlo, \t, \xhi, \c
+        mov     \xlo, \xlo, lsr #31
+        orr     \xlo, \xlo, \t, lsl #1
+        adds    \rlo, \rlo, \xlo
+        adc     \rhi, \rhi, #0
+        .endm
+
+@ Statistic k of the band: a = W(a, alpha) + W(x, beta) for x in \xlo:\xhi
+@ (consumed) and a at [r3 + 304 k], stored back and at out[1] (r12 + 32).
+        .macro  SMOOTH k, xlo, xhi
+        ldr     r4, [r3, #304 * \k]
+        ldr     r5, [r3, #304 * \k + 4]
+        WEIGHT  smull, r6, r7, r4, r5, r0, lr
+        WEIGHT  smlal, r6, r7, \xlo, \xhi, r1, lr
+        str     r6, [r3, #304 * \k]
+        str     r7, [r3, #304 * \k + 4]
+        str     r6, [r12, #32 + 8 * \k]
+        str     r7, [r12, #36 + 8 * \k]
+        .endm
+
+        .global az_sep_band_stats_armv5e
+        .hidden az_sep_band_stats_armv5e
+        .type   az_sep_band_stats_armv5e, %function
         .align  2
-az_sep_band_sums_armv5e:
-        push    {r4-r9, lr}
+az_sep_band_stats_armv5e:
+        push    {r4-r11, lr}
         mov     r4, #0
         mov     r5, #0
         mov     r6, #0
         mov     r7, #0
         cmp     r2, #0
-        ble     3f                      @ n <= 0
+        ble     3f                      @ n <= 0: zero sums
         tst     r2, #1
         beq     1f                      @ n even: pairs only
         ldmia   r0!, {r4, r5}           @ n odd: the first bin alone
@@ -53,9 +85,31 @@ az_sep_band_sums_armv5e:
         add     r7, r7, lr
         subs    r2, r2, #1
         bne     2b
-3:      stmia   r3, {r4-r7}
-        pop     {r4-r9, pc}
-        .size   az_sep_band_sums_armv5e, . - az_sep_band_sums_armv5e
+        @ SL = r4 + j r5, SR = r6 + j r7: the frame's statistics to out[0].
+3:      ldr     r12, [sp, #36]          @ out
+        smull   r8, r9, r4, r4
+        smlal   r8, r9, r5, r5          @ |SL|^2
+        smull   r10, r11, r6, r6
+        smlal   r10, r11, r7, r7        @ |SR|^2
+        stmia   r12, {r8-r11}
+        smull   r8, r9, r4, r6
+        smlal   r8, r9, r5, r7          @ cross_re
+        smull   r10, r11, r5, r6
+        smull   r0, r1, r4, r7
+        subs    r10, r10, r0
+        sbc     r11, r11, r1            @ cross_im
+        add     r2, r12, #16
+        stmia   r2, {r8-r11}
+        ldr     r0, =0x73333332         @ alpha
+        ldr     r1, =0x0CCCCCCC         @ beta
+        SMOOTH  2, r8, r9
+        SMOOTH  3, r10, r11
+        ldmia   r12, {r8-r11}           @ the powers again
+        SMOOTH  0, r8, r9
+        SMOOTH  1, r10, r11
+        pop     {r4-r11, pc}
+        .ltorg
+        .size   az_sep_band_stats_armv5e, . - az_sep_band_stats_armv5e
 
 @ r0 out, r1 left, r2 right, r3 bins left, r4 gain, r5 scale, r6-r11 work.
         .global az_sep_centre_bins_armv5e

@@ -5,6 +5,8 @@
 // quotient from a Newton reciprocal with an exact remainder correction.
 // Each computes the portable function exactly (the tests compare them on
 // extreme words).
+#include <cstddef>
+
 #include "separation/separation_frame.h"
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
@@ -47,16 +49,21 @@ GainQuotient gain_quotient_armv5e(const BandStats &cur, const BandStats &avg) {
     return {static_cast<int32_t>(static_cast<uint32_t>(q)), static_cast<int32_t>(static_cast<uint32_t>(q >> 32))};
 }
 
-// separation_frame with the band's bins read twice by the assembly loops:
-// first their sums, then, with the band's gain, the centre bins.
+// The assembly reaches the band's four averages from the first.
+static_assert(offsetof(AzCntrState, avg_pow_right) == offsetof(AzCntrState, avg_pow_left) + 8 * AZ_MAX_BANDS &&
+              offsetof(AzCntrState, avg_cross_re) == offsetof(AzCntrState, avg_pow_right) + 8 * AZ_MAX_BANDS &&
+              offsetof(AzCntrState, avg_cross_im) == offsetof(AzCntrState, avg_cross_re) + 8 * AZ_MAX_BANDS);
+
+// separation_frame with the band's bins read twice by the assembly: first
+// for the statistics and the averages, then, with the band's gain, for the
+// centre bins.
 void separation_armv5e(AzCntrState *st, const AzTableSet *tables, int32_t) {
     ComplexQ31 *out = st->cpxbuf_cntr;
     for (int32_t b = 0; b < st->band_count; ++b) {
         const int32_t lo = st->band_edges[b], n = st->band_edges[b + 1] - lo;
-        int32_t sums[4];
-        az_sep_band_sums_armv5e(st->cpxbuf_left + lo, st->cpxbuf_right + lo, n, sums);
-        const BandStats cur = stats_of_sums({sums[0], sums[1]}, {sums[2], sums[3]});
-        const int32_t g = band_gain_of<gain_quotient_armv5e, div31_armv5e>(st, tables, b, cur);
+        BandStats stats[2];  // the frame's, the updated averages
+        az_sep_band_stats_armv5e(st->cpxbuf_left + lo, st->cpxbuf_right + lo, n, &st->avg_pow_left[b], stats);
+        const int32_t g = gain_of_quotient<div31_armv5e>(gain_quotient_armv5e(stats[0], stats[1]), tables);
         az_sep_centre_bins_armv5e(out, st->cpxbuf_left + lo, st->cpxbuf_right + lo, n, g, st->out_scale);
         if (n > 0) out += n;
     }

@@ -19,23 +19,25 @@ inline constexpr int32_t kGainFloorQ31 = q31(0.3);
 inline constexpr int32_t kGainThresholdQ31 = 0x26666665;
 static_assert(kGainThresholdQ31 == kGainFloorQ31 - 1, "a gain at or below the floor's lower neighbour is floored");
 
-// The gain of band b (Q31, 0x26666666 <= g < 2^31) from the frame's
-// statistics cur of the band, after updating the band's averages. Quotient
-// must equal gain_quotient with the shifts norm_shift(x, 3) and
-// norm_shift(x, 7); Div must equal restoring_div31 for den > 0.
-template <GainQuotient (*Quotient)(const BandStats &cur, const BandStats &avg),
-          int32_t (*Div)(int32_t num, int32_t den)>
+// The gain (Q31, 0x26666666 <= g < 2^31) of a band's quotient operands;
+// Div must equal restoring_div31 for den > 0. den <= 0: a silent or
+// near-silent band, or a channel whose averaged power is still zero.
+template <int32_t (*Div)(int32_t num, int32_t den)>
+int32_t gain_of_quotient(const GainQuotient &qt, const AzTableSet *tables) {
+    if (qt.den <= 0) return kGainFloorQ31;
+    const int32_t g = fsqrt(Div(qt.num, qt.den), tables->sqrt_tab);
+    return g <= kGainThresholdQ31 ? kGainFloorQ31 : g;
+}
+
+// The gain of band b from the frame's statistics cur of the band, after
+// updating the band's averages. Norm3 and Norm7 must equal norm_shift(x, 3)
+// and norm_shift(x, 7); Div must equal restoring_div31 for den > 0.
+template <int (*Norm3)(int64_t), int (*Norm7)(int64_t), int32_t (*Div)(int32_t num, int32_t den)>
 int32_t band_gain_of(AzCntrState *st, const AzTableSet *tables, int32_t b, const BandStats &cur) {
     const BandAverages avgs{st->avg_pow_left, st->avg_pow_right, st->avg_cross_re,
                             st->avg_cross_im};
     const BandStats avg = smooth_band(avgs, b, cur);
-
-    // den <= 0: a silent or near-silent band, or a channel whose averaged
-    // power is still zero.
-    const GainQuotient qt = Quotient(cur, avg);
-    if (qt.den <= 0) return kGainFloorQ31;
-    const int32_t g = fsqrt(Div(qt.num, qt.den), tables->sqrt_tab);
-    return g <= kGainThresholdQ31 ? kGainFloorQ31 : g;
+    return gain_of_quotient<Div>(gain_quotient<Norm3, Norm7>(cur, avg), tables);
 }
 
 // The gain of band b from st's current spectra (band_gain_of of the band's
@@ -43,7 +45,7 @@ int32_t band_gain_of(AzCntrState *st, const AzTableSet *tables, int32_t b, const
 template <int (*Norm3)(int64_t), int (*Norm7)(int64_t), int32_t (*Div)(int32_t num, int32_t den)>
 int32_t band_gain(AzCntrState *st, const AzTableSet *tables, int32_t b) {
     const BandStats cur = band_stats(st->cpxbuf_left, st->cpxbuf_right, st->band_edges[b], st->band_edges[b + 1]);
-    return band_gain_of<gain_quotient<Norm3, Norm7>, Div>(st, tables, b, cur);
+    return band_gain_of<Norm3, Norm7, Div>(st, tables, b, cur);
 }
 
 // Writes bins 0..256 of st->cpxbuf_cntr from bins 0..256 of cpxbuf_left and
@@ -87,11 +89,13 @@ GainQuotient gain_quotient_armv5e(const BandStats &cur, const BandStats &avg);
 int32_t div31_armv5e(int32_t num, int32_t den);
 }  // namespace az
 extern "C" {
-// The band sums {SL.re, SL.im, SR.re, SR.im} of n bins (32-bit wrapping; all
-// zero for n <= 0), and the centre bins of n bins with a band's gain:
-// ((l gain + r gain) >> 32) scale >> 31 per part, as separation_frame
-// (separation_armv5e.S).
-void az_sep_band_sums_armv5e(const ComplexQ31 *left, const ComplexQ31 *right, int32_t n, int32_t sums[4]);
+// out[0] = band_stats of n bins, out[1] = smooth_band of them with the
+// band's averages at avg (&avg_pow_left[b]; the other three arrays follow
+// at AZ_MAX_BANDS apart), which are updated; and the centre bins of n bins
+// with a band's gain: ((l gain + r gain) >> 32) scale >> 31 per part, as
+// separation_frame (separation_armv5e.S).
+void az_sep_band_stats_armv5e(const ComplexQ31 *left, const ComplexQ31 *right, int32_t n, int64_t *avg,
+                              az::BandStats out[2]);
 void az_sep_centre_bins_armv5e(ComplexQ31 *out, const ComplexQ31 *left, const ComplexQ31 *right, int32_t n,
                                int32_t gain, int32_t scale);
 // gain_quotient of cur and avg with the shifts N(x, 3) and N(x, 7): num in

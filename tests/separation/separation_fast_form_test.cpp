@@ -110,9 +110,10 @@ TEST(SeparationFastForm, DivisionEqualsRestoringLoop) {
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
 
-// The two assembly loops against the portable band sums and centre bins on
-// extreme words (sums that wrap, -2^31 gains and scales), every length up to
-// 41 bins and none; no word past the band written.
+// The two assembly bin loops against the portable band statistics with
+// their averaging and the centre bins, on extreme words (sums that wrap,
+// -2^31 gains and scales), every length up to 41 bins and none; no word
+// past the band written, no other band's averages changed.
 TEST(SeparationFastForm, BinLoopsEqualPortable) {
     constexpr int32_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
     const int32_t extremes[] = {kMin, kMax, 0, -1, 1, 0x40000000};
@@ -123,11 +124,26 @@ TEST(SeparationFastForm, BinLoopsEqualPortable) {
         std::vector<ComplexQ31> l(43), r(43);
         for (auto &v : l) v = {word(), word()};
         for (auto &v : r) v = {word(), word()};
-        int32_t sums[4] = {7, 7, 7, 7};
-        az_sep_band_sums_armv5e(l.data(), r.data(), n, sums);
+        // Statistics and averages against band_stats and smooth_band, on
+        // averages of every magnitude (weights of negative ones included).
+        auto st = std::make_unique<AzCntrState>();
+        for (int b = 0; b < AZ_MAX_BANDS; ++b) {
+            st->avg_pow_left[b] = static_cast<int64_t>(uint64_t{rng.next()} << 32 | rng.next()) >> rng.below(64);
+            st->avg_pow_right[b] = static_cast<int64_t>(uint64_t{rng.next()} << 32 | rng.next()) >> rng.below(64);
+            st->avg_cross_re[b] = static_cast<int64_t>(uint64_t{rng.next()} << 32 | rng.next()) >> rng.below(64);
+            st->avg_cross_im[b] = static_cast<int64_t>(uint64_t{rng.next()} << 32 | rng.next()) >> rng.below(64);
+        }
+        auto want_st = std::make_unique<AzCntrState>(*st);
+        const int32_t b = static_cast<int32_t>(rng.below(AZ_MAX_BANDS));
+        az::BandStats got[2];
+        az_sep_band_stats_armv5e(l.data(), r.data(), n, &st->avg_pow_left[b], got);
         const az::BandStats want = az::band_stats(l.data(), r.data(), 0, n);
-        const az::BandStats got = az::stats_of_sums({sums[0], sums[1]}, {sums[2], sums[3]});
-        ASSERT_EQ(0, std::memcmp(&want, &got, sizeof want)) << n;
+        const az::BandAverages avgs{want_st->avg_pow_left, want_st->avg_pow_right, want_st->avg_cross_re,
+                                    want_st->avg_cross_im};
+        const az::BandStats want_avg = az::smooth_band(avgs, b, want);
+        ASSERT_EQ(0, std::memcmp(&want, &got[0], sizeof want)) << n;
+        ASSERT_EQ(0, std::memcmp(&want_avg, &got[1], sizeof want_avg)) << n;
+        ASSERT_EQ(0, std::memcmp(want_st.get(), st.get(), sizeof *st)) << n;
 
         const int32_t g = word(), scale = word();
         std::vector<ComplexQ31> got_out(43, ComplexQ31{5, 5});
