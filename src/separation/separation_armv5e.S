@@ -7,7 +7,7 @@
 @   band sums, two bins per turn; zero for n <= 0), then smooth_band of
 @   them: the band's four averages at avg[0], avg[38], avg[76], avg[114]
 @   (avg_pow_left[b] .. avg_cross_im[b] of AzCntrState) updated and copied
-@   to out[1].
+@   to out[1]. Returns az_gain_quotient_armv5e(&out[0], &out[1]).
 @
 @ void az_sep_centre_bins_armv5e(ComplexQ31 *out, const ComplexQ31 *left, const ComplexQ31 *right,
 @                                int32_t n, int32_t gain, int32_t scale)
@@ -107,7 +107,10 @@ az_sep_band_stats_armv5e:
         ldmia   r12, {r8-r11}           @ the powers again
         SMOOTH  0, r8, r9
         SMOOTH  1, r10, r11
-        pop     {r4-r11, pc}
+        mov     r0, r12
+        add     r1, r12, #32
+        pop     {r4-r11, lr}
+        b       az_gain_quotient_armv5e @ the quotient operands of out[0], out[1]
         .ltorg
         .size   az_sep_band_stats_armv5e, . - az_sep_band_stats_armv5e
 
@@ -116,13 +119,8 @@ az_sep_band_stats_armv5e:
         .hidden az_sep_centre_bins_armv5e
         .type   az_sep_centre_bins_armv5e, %function
         .align  2
-az_sep_centre_bins_armv5e:
-        cmp     r3, #0
-        bxle    lr
-        push    {r4-r11, lr}
-        ldr     r4, [sp, #36]           @ gain
-        ldr     r5, [sp, #40]           @ scale
-1:      ldmia   r1!, {r6, r7}           @ l.re, l.im
+        .macro  CENTRE_BIN
+        ldmia   r1!, {r6, r7}           @ l.re, l.im
         ldmia   r2!, {r8, r9}           @ r.re, r.im
         smull   r10, r11, r6, r4
         smlal   r10, r11, r8, r4        @ r11 = t of the real part
@@ -135,9 +133,24 @@ az_sep_centre_bins_armv5e:
         mov     r10, r10, lsr #31
         orr     r7, r10, r7, lsl #1
         stmia   r0!, {r6, r7}
+        .endm
+
+az_sep_centre_bins_armv5e:
+        cmp     r3, #0
+        bxle    lr
+        push    {r4-r11, lr}
+        ldr     r4, [sp, #36]           @ gain
+        ldr     r5, [sp, #40]           @ scale
+        tst     r3, #1
+        beq     1f
+        CENTRE_BIN                      @ n odd: the first bin alone
         subs    r3, r3, #1
-        bne     1b
-        pop     {r4-r11, pc}
+        beq     2f
+1:      CENTRE_BIN                      @ two bins per turn
+        CENTRE_BIN
+        subs    r3, r3, #2
+        bgt     1b
+2:      pop     {r4-r11, pc}
         .size   az_sep_centre_bins_armv5e, . - az_sep_centre_bins_armv5e
 
 @ \n = N(x, \step) of the signed 64-bit x = \hi:\lo (step 3 or 7): 0 for

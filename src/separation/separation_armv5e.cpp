@@ -44,9 +44,17 @@ int32_t div31_armv5e(int32_t num, int32_t den) {
 
 // gain_quotient<norm_shift3_clz, norm_shift7_clz> in assembly, the
 // statistics in registers.
-GainQuotient gain_quotient_armv5e(const BandStats &cur, const BandStats &avg) {
-    const uint64_t q = az_gain_quotient_armv5e(&cur, &avg);
+namespace {
+
+// The assembly's two words: num low, den high.
+GainQuotient unpack_quotient(uint64_t q) {
     return {static_cast<int32_t>(static_cast<uint32_t>(q)), static_cast<int32_t>(static_cast<uint32_t>(q >> 32))};
+}
+
+}  // namespace
+
+GainQuotient gain_quotient_armv5e(const BandStats &cur, const BandStats &avg) {
+    return unpack_quotient(az_gain_quotient_armv5e(&cur, &avg));
 }
 
 // The assembly reaches the band's four averages from the first.
@@ -62,8 +70,9 @@ void separation_armv5e(AzCntrState *st, const AzTableSet *tables, int32_t) {
     for (int32_t b = 0; b < st->band_count; ++b) {
         const int32_t lo = st->band_edges[b], n = st->band_edges[b + 1] - lo;
         BandStats stats[2];  // the frame's, the updated averages
-        az_sep_band_stats_armv5e(st->cpxbuf_left + lo, st->cpxbuf_right + lo, n, &st->avg_pow_left[b], stats);
-        const int32_t g = gain_of_quotient<div31_armv5e>(gain_quotient_armv5e(stats[0], stats[1]), tables);
+        const GainQuotient qt = unpack_quotient(
+            az_sep_band_stats_armv5e(st->cpxbuf_left + lo, st->cpxbuf_right + lo, n, &st->avg_pow_left[b], stats));
+        const int32_t g = gain_of_quotient<div31_armv5e>(qt, tables);
         az_sep_centre_bins_armv5e(out, st->cpxbuf_left + lo, st->cpxbuf_right + lo, n, g, st->out_scale);
         if (n > 0) out += n;
     }

@@ -91,11 +91,12 @@ int32_t div31_armv5e(int32_t num, int32_t den);
 extern "C" {
 // out[0] = band_stats of n bins, out[1] = smooth_band of them with the
 // band's averages at avg (&avg_pow_left[b]; the other three arrays follow
-// at AZ_MAX_BANDS apart), which are updated; and the centre bins of n bins
+// at AZ_MAX_BANDS apart), which are updated, and the result of
+// az_gain_quotient_armv5e of the two; and the centre bins of n bins
 // with a band's gain: ((l gain + r gain) >> 32) scale >> 31 per part, as
 // separation_frame (separation_armv5e.S).
-void az_sep_band_stats_armv5e(const ComplexQ31 *left, const ComplexQ31 *right, int32_t n, int64_t *avg,
-                              az::BandStats out[2]);
+uint64_t az_sep_band_stats_armv5e(const ComplexQ31 *left, const ComplexQ31 *right, int32_t n, int64_t *avg,
+                                  az::BandStats out[2]);
 void az_sep_centre_bins_armv5e(ComplexQ31 *out, const ComplexQ31 *left, const ComplexQ31 *right, int32_t n,
                                int32_t gain, int32_t scale);
 // gain_quotient of cur and avg with the shifts N(x, 3) and N(x, 7): num in
