@@ -51,3 +51,12 @@ void Tavo_BQ_narrow_sh2sh(int32_t *samples, int32_t n, const AzBiquadCoef *coef,
 }
 
 }  // extern "C"
+
+namespace az {
+
+// The chain's three high-passes, one section after the other.
+void highpass3_portable(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]) {
+    for (int c = 0; c < 3; ++c) Tavo_BQ_narrow_sh2sh(ch[c], n, coef, st[c]);
+}
+
+}  // namespace az

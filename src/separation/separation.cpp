@@ -15,12 +15,9 @@ namespace az {
 
 namespace {
 
-// Gain floor 0.3 in Q31, and the threshold at or below which it replaces g.
-constexpr int32_t kGainFloorQ31 = 0x26666666;
-constexpr int32_t kGainThresholdQ31 = 0x26666665;
-
 constexpr int norm_shift3(int64_t x) { return norm_shift(x, 3); }
 constexpr int norm_shift7(int64_t x) { return norm_shift(x, 7); }
+constexpr int32_t div31(int32_t num, int32_t den) { return restoring_div31(num, den); }
 
 }  // namespace
 
@@ -48,18 +45,7 @@ BandStats smooth_band(const BandAverages &avg, int32_t b, const BandStats &cur) 
 }
 
 int32_t separation_band_gain(AzCntrState *st, const AzTableSet *tables, int32_t b) {
-    const BandStats cur = band_stats(st->cpxbuf_left, st->cpxbuf_right, st->band_edges[b],
-                                     st->band_edges[b + 1]);
-    const BandAverages avgs{st->avg_pow_left, st->avg_pow_right, st->avg_cross_re,
-                            st->avg_cross_im};
-    const BandStats avg = smooth_band(avgs, b, cur);
-
-    // den <= 0: a silent or near-silent band, or a channel whose averaged
-    // power is still zero.
-    const GainQuotient qt = gain_quotient<norm_shift3, norm_shift7>(cur, avg);
-    if (qt.den <= 0) return kGainFloorQ31;
-    const int32_t g = az_fsqrt(restoring_div31(qt.num, qt.den), tables->sqrt_tab);
-    return g <= kGainThresholdQ31 ? kGainFloorQ31 : g;
+    return band_gain<norm_shift3, norm_shift7, div31>(st, tables, b);
 }
 
 }  // namespace az
@@ -75,11 +61,8 @@ void az_direct_ambient_seperation_proc(AzCntrState *st, const AzTableSet *tables
     ComplexQ31 *out = st->cpxbuf_cntr;
     for (int32_t b = 0; b < st->band_count; ++b) {
         const int32_t g = separation_band_gain(st, tables, b);
-        for (int32_t k = st->band_edges[b]; k < st->band_edges[b + 1]; ++k, ++out) {
-            const ComplexQ31 l = st->cpxbuf_left[k], r = st->cpxbuf_right[k];
-            out->re = mul32_q31(hi32(add64(mul64(l.re, g), mul64(r.re, g))), st->out_scale);
-            out->im = mul32_q31(hi32(add64(mul64(l.im, g), mul64(r.im, g))), st->out_scale);
-        }
+        out = write_band(out, st->cpxbuf_left, st->cpxbuf_right, st->band_edges[b], st->band_edges[b + 1], g,
+                         st->out_scale);
     }
 }
 

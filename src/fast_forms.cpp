@@ -1,0 +1,60 @@
+// fast_forms.cpp - selection of the hot kernels' forms, once at load time.
+#include "fast_forms.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "tovelin_audiozoom.h"
+
+namespace az {
+
+// Portable three-channel high-pass: the exported section, channel by channel.
+void highpass3_portable(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
+
+#if defined(AZ_X86_FAST_FORMS)
+// AVX2 forms (src/*/*_avx2.cpp), each equal to its portable kernel.
+void fft_forward_avx2(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
+void fft_inverse_avx2(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
+void bit_reverse_avx2(ComplexQ31 *buf, int32_t n, const int32_t *table);
+void separation_avx2(AzCntrState *st, const AzTableSet *tables, int32_t scale);
+void highpass3_avx2(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
+#endif
+
+}  // namespace az
+
+namespace {
+
+constexpr AzFastForms kPortable{az_fft_radix2_dit_sp, az_ifft_radix2_dif_sp, az_bit_rev,
+                                az_direct_ambient_seperation_proc, az::highpass3_portable, "portable"};
+
+#if defined(AZ_X86_FAST_FORMS)
+constexpr AzFastForms kAvx2{az::fft_forward_avx2, az::fft_inverse_avx2, az::bit_reverse_avx2,
+                            az::separation_avx2, az::highpass3_avx2, "avx2"};
+#endif
+
+// Constant-initialised, so any use before the selection below runs sees the
+// portable kernels.
+AzFastForms g_forms = kPortable;
+
+const AzFastForms &fastest() noexcept {
+#if defined(AZ_X86_FAST_FORMS)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return kAvx2;
+#endif
+    return kPortable;
+}
+
+// Load-time selection; AZ_PORTABLE=1 forces the portable kernels.
+struct Selector {
+    Selector() noexcept {
+        const char *env = std::getenv("AZ_PORTABLE");
+        g_forms = (env != nullptr && std::strcmp(env, "1") == 0) ? kPortable : fastest();
+    }
+};
+const Selector g_selector;
+
+}  // namespace
+
+const AzFastForms &az_fast_forms() noexcept { return g_forms; }
+
+void az_select_portable_forms(bool portable) noexcept { g_forms = portable ? kPortable : fastest(); }

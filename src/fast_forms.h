@@ -1,0 +1,46 @@
+// fast_forms.h - the one place where the chain's hot kernels are selected.
+//
+// Each member computes exactly what its portable kernel computes, bit for
+// bit, on every input (the tests compare them on random and extreme words).
+// The record is filled once, when the library is loaded: on x86-64 with the
+// AVX2 forms where the CPU has AVX2, otherwise (and with the environment
+// variable AZ_PORTABLE=1 or a build with AZ_FAST_FORMS=OFF) with the
+// portable kernels. Internal to the library; nothing here is exported.
+#ifndef AZ_FAST_FORMS_H
+#define AZ_FAST_FORMS_H
+
+#include <cstdint>
+
+#include "tovelin_audiozoom.h"
+
+struct AzFastForms {
+    // Forward radix-2 DIT transform of n points in place, bit-reversed
+    // output (az_fft_radix2_dit_sp): 32-bit words, Q15 twiddles, no scaling.
+    void (*fft_forward)(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
+    // Inverse radix-2 DIF transform, bit-reversed input, gain n
+    // (az_ifft_radix2_dif_sp).
+    void (*fft_inverse)(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
+    // Bit-reversal permutation of n elements (az_bit_rev; table not read).
+    void (*bit_reverse)(ComplexQ31 *buf, int32_t n, const int32_t *table);
+    // Direct/ambient separation of one frame: bins 0..256 of the centre
+    // spectrum from the two channel spectra, Q31 gains
+    // (az_direct_ambient_seperation_proc).
+    void (*separation)(AzCntrState *st, const AzTableSet *tables, int32_t scale);
+    // The 100 Hz high-pass of the three channels, n samples each: 16-bit
+    // values in 32-bit words, Q30 coefficients; the same as
+    // Tavo_BQ_narrow_sh2sh on ch[0] with st[0], ch[1] with st[1] and ch[2]
+    // with st[2] (the three sections are independent).
+    void (*highpass3)(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
+    // Instruction set of the selected forms: "avx2" or "portable".
+    const char *isa;
+};
+
+// The forms the chain calls.
+const AzFastForms &az_fast_forms() noexcept;
+
+// Tests and benchmarks: true selects the portable kernels, false the fastest
+// forms this build and CPU allow (whatever AZ_PORTABLE said at load). Not
+// thread-safe; never called on the processing path.
+void az_select_portable_forms(bool portable) noexcept;
+
+#endif  // AZ_FAST_FORMS_H
