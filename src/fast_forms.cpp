@@ -16,6 +16,11 @@ void highpass3_portable(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coe
 void fft_forward_avx2(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void fft_inverse_avx2(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void bit_reverse_avx2(ComplexQ31 *buf, int32_t n, const int32_t *table);
+void fill_avx2(const int32_t *left, const int32_t *right, ComplexQ31 *dst, const int32_t *win);
+void split_avx2(ComplexQ31 *Z, ComplexQ31 *Y);
+void completion_avx2(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
+void overlap_add_avx2(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spec,
+                      const int32_t *win);
 void separation_avx2(AzCntrState *st, const AzTableSet *tables, int32_t scale);
 void highpass3_avx2(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
 #endif
@@ -24,12 +29,28 @@ void highpass3_avx2(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, A
 
 namespace {
 
-constexpr AzFastForms kPortable{az_fft_radix2_dit_sp, az_ifft_radix2_dif_sp, az_bit_rev,
-                                az_direct_ambient_seperation_proc, az::highpass3_portable, "portable"};
+constexpr AzFastForms kPortable{az_fft_radix2_dit_sp,
+                                az_ifft_radix2_dif_sp,
+                                az_bit_rev,
+                                az_fill_cpxbuf,
+                                az_doubleDFT,
+                                az_get_cpx_conj,
+                                az_overlabadd,
+                                az_direct_ambient_seperation_proc,
+                                az::highpass3_portable,
+                                "portable"};
 
 #if defined(AZ_X86_FAST_FORMS)
-constexpr AzFastForms kAvx2{az::fft_forward_avx2, az::fft_inverse_avx2, az::bit_reverse_avx2,
-                            az::separation_avx2, az::highpass3_avx2, "avx2"};
+constexpr AzFastForms kAvx2{az::fft_forward_avx2,
+                            az::fft_inverse_avx2,
+                            az::bit_reverse_avx2,
+                            az::fill_avx2,
+                            az::split_avx2,
+                            az::completion_avx2,
+                            az::overlap_add_avx2,
+                            az::separation_avx2,
+                            az::highpass3_avx2,
+                            "avx2"};
 #endif
 
 // Constant-initialised, so any use before the selection below runs sees the

@@ -22,6 +22,19 @@ struct AzFastForms {
     void (*fft_inverse)(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
     // Bit-reversal permutation of n elements (az_bit_rev; table not read).
     void (*bit_reverse)(ComplexQ31 *buf, int32_t n, const int32_t *table);
+    // Analysis windowing of a block into a half frame: (x w) >> 37, left to
+    // re, right to im, Q31 window half (az_fill_cpxbuf).
+    void (*fill)(const int32_t *left, const int32_t *right, ComplexQ31 *dst, const int32_t *win);
+    // Split of the transform of left + j right into the two complete channel
+    // spectra, bins halved toward zero (az_doubleDFT).
+    void (*split)(ComplexQ31 *Z, ComplexQ31 *Y);
+    // Completion of three spectra: bins 0..256 >> 3, bins 257..511 the
+    // conjugates of 255..1 (az_get_cpx_conj).
+    void (*completion)(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
+    // Synthesis window and overlap-add, products >> 31, sums wrapping
+    // (az_overlabadd).
+    void (*overlap_add)(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spec,
+                        const int32_t *win);
     // Direct/ambient separation of one frame: bins 0..256 of the centre
     // spectrum from the two channel spectra, Q31 gains
     // (az_direct_ambient_seperation_proc).

@@ -1,6 +1,7 @@
 // mix.cpp - block conditioning and zoom mix of one 256-sample block.
 #include "engine/engine.h"
 #include "engine/float_conv.h"
+#include "fast_forms.h"
 #include "fixed_point.h"
 
 namespace az {
@@ -32,9 +33,9 @@ void condition_and_mix_block(AudioZoomInstance *inst, float centre_gain, float a
         right[i] = asr32(right[i], 16);
         cntr[i] = asr32(cntr[i], 16);
     }
-    Tavo_BQ_narrow_sh2sh(left, N, inst->hpf_coef, &iir32str[0]);
-    Tavo_BQ_narrow_sh2sh(right, N, inst->hpf_coef, &iir32str[7]);
-    Tavo_BQ_narrow_sh2sh(cntr, N, inst->hpf_coef, &iir32str[14]);
+    int32_t *const channels[3] = {left, right, cntr};
+    AzBiquadState *const states[3] = {&iir32str[0], &iir32str[7], &iir32str[14]};
+    az_fast_forms().highpass3(channels, N, inst->hpf_coef, states);
 
     for (int32_t i = 0; i < N; ++i) {
         left[i] = shl32(mix_sample(left[i], cntr[i], ambient_gain, centre_gain), 16);

@@ -12,6 +12,7 @@
 // the history saved in call t-1, so out is the centre of block t-1.
 #include "spectral/centre_frame.h"
 
+#include "fast_forms.h"
 #include "tovelin_audiozoom.h"
 
 namespace az {
@@ -22,27 +23,28 @@ void centre_frame(AudioZoomInstance *inst, int32_t *out, SeparationStep separate
     const int32_t *left = inst->buffers->left, *right = inst->buffers->right;
     const int32_t *win = tab->sin_tab;
     ComplexQ31 *frame = st->cpxbuf_left;
+    const AzFastForms &ff = az_fast_forms();
 
     // The first half of the frame already holds the previous block, windowed
     // by the first window half at the end of the previous call.
-    az_fill_cpxbuf(left, right, frame + 256, win + 256);
-    az_fft_radix2_dit_sp(frame, 512, tab->twiddle_tab);
-    az_bit_rev(frame, 512, tab->bitrev_tab);
-    az_doubleDFT(st->cpxbuf_left, st->cpxbuf_right);
+    ff.fill(left, right, frame + 256, win + 256);
+    ff.fft_forward(frame, 512, tab->twiddle_tab);
+    ff.bit_reverse(frame, 512, tab->bitrev_tab);
+    ff.split(st->cpxbuf_left, st->cpxbuf_right);
 
     st->out_scale = inst->cntr_scale;
     separate(st, tab, inst->cntr_scale);
 
     // Only bins 0..256 of the centre spectrum come from the separation; the
     // conjugate completion rebuilds 257..511, so the inverse frame is real.
-    az_get_cpx_conj(st->cpxbuf_cntr, st->cpxbuf_left, st->cpxbuf_right);
-    az_bit_rev(st->cpxbuf_cntr, 512, tab->bitrev_tab);
-    az_ifft_radix2_dif_sp(st->cpxbuf_cntr, 512, tab->twiddle_tab);
-    az_overlabadd(out, nullptr, st->overlab_hist, nullptr, st->cpxbuf_cntr, win);
+    ff.completion(st->cpxbuf_cntr, st->cpxbuf_left, st->cpxbuf_right);
+    ff.bit_reverse(st->cpxbuf_cntr, 512, tab->bitrev_tab);
+    ff.fft_inverse(st->cpxbuf_cntr, 512, tab->twiddle_tab);
+    ff.overlap_add(out, nullptr, st->overlab_hist, nullptr, st->cpxbuf_cntr, win);
 
     // The current block, by the first window half, opens the next frame
     // (over the left spectrum, which nothing reads any more).
-    az_fill_cpxbuf(left, right, frame, win);
+    ff.fill(left, right, frame, win);
 }
 
 }  // namespace az
@@ -50,7 +52,7 @@ void centre_frame(AudioZoomInstance *inst, int32_t *out, SeparationStep separate
 extern "C" {
 
 void az_mkcntr_proc(AudioZoomInstance *inst, int32_t *out) {
-    az::centre_frame(inst, out, az_direct_ambient_seperation_proc);
+    az::centre_frame(inst, out, az_fast_forms().separation);
 }
 
 // Separation set-up for the configured rate, then a zero overlap history.
