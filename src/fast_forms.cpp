@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "conditioning/limiter.h"
+#include "engine/engine.h"
 #include "tovelin_audiozoom.h"
 
 namespace az {
@@ -23,6 +25,12 @@ void overlap_add_avx2(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *his
                       const int32_t *win);
 void separation_avx2(AzCntrState *st, const AzTableSet *tables, int32_t scale);
 void highpass3_avx2(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
+void mix_block_avx2(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
+                    float ambient_gain);
+void limit_block_avx2(AzCntrState &st, const int16_t *window, int32_t *left, int32_t *right, int32_t n,
+                      int32_t pair);
+int32_t delay_avx2(int32_t *x, int32_t *y, int32_t *ring_x, int32_t *ring_y, int32_t idx, int32_t count,
+                   int32_t mode);
 #endif
 
 }  // namespace az
@@ -38,6 +46,9 @@ constexpr AzFastForms kPortable{az_fft_radix2_dit_sp,
                                 az_overlabadd,
                                 az_direct_ambient_seperation_proc,
                                 az::highpass3_portable,
+                                az::mix_block,
+                                az::limit_block,
+                                az_Delay_frame_proc,
                                 "portable"};
 
 #if defined(AZ_X86_FAST_FORMS)
@@ -50,6 +61,9 @@ constexpr AzFastForms kAvx2{az::fft_forward_avx2,
                             az::overlap_add_avx2,
                             az::separation_avx2,
                             az::highpass3_avx2,
+                            az::mix_block_avx2,
+                            az::limit_block_avx2,
+                            az::delay_avx2,
                             "avx2"};
 #endif
 

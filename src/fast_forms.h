@@ -44,6 +44,16 @@ struct AzFastForms {
     // Tavo_BQ_narrow_sh2sh on ch[0] with st[0], ch[1] with st[1] and ch[2]
     // with st[2] (the three sections are independent).
     void (*highpass3)(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
+    // The zoom mix in single precision of n samples in 16-bit units, in
+    // place, saturated to 16 bits (mix_block).
+    void (*mix)(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain, float ambient_gain);
+    // The look-ahead limiter on n (even, <= 256) samples of a pair, Q15
+    // window (limit_block, as tq_limiter_proc).
+    void (*limiter)(AzCntrState &st, const int16_t *window, int32_t *left, int32_t *right, int32_t n, int32_t pair);
+    // The 256-sample delay of left (and right in mode 1) through the rings
+    // from position idx; returns the new position (az_Delay_frame_proc).
+    int32_t (*delay)(int32_t *x, int32_t *y, int32_t *ring_x, int32_t *ring_y, int32_t idx, int32_t count,
+                     int32_t mode);
     // Instruction set of the selected forms: "avx2" or "portable".
     const char *isa;
 };

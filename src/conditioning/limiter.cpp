@@ -2,6 +2,7 @@
 // frames (256 samples, hop 128), with a peak hold over the last frames.
 #include <cstring>
 
+#include "conditioning/limiter.h"
 #include "fixed_point.h"
 #include "tovelin_audiozoom.h"
 
@@ -13,19 +14,15 @@ constexpr int32_t kRing = 32;
 // headroom compensation.
 constexpr int32_t kCeiling = 0x0FFFFFFF;
 
-// Per-frame gain of one frame of n samples per channel on pair p: records the
-// frame's peak in the ring (a sample of -2^31 counts as 2^31 - 1, the largest
-// a signed entry holds), takes the largest of the last lim_hold_frames peaks
-// and, above the ceiling, scales both channels by g = q >> 16 (Q15), where
-// q = floor((2^28 - 1) 2^31 / held) is the Q31 gain that brings the held peak
-// to the ceiling (q < 2^31 because held >= 2^28).
-void frame_gain(AzCntrState *st, int32_t p, int32_t *yl, int32_t *yr, int32_t n) {
-    int32_t peak = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        const int32_t ml = az::abs32_sat(yl[i]), mr = az::abs32_sat(yr[i]);
-        if (ml > peak) peak = ml;
-        if (mr > peak) peak = mr;
-    }
+}  // namespace
+
+namespace az {
+
+// Records the peak in the ring, takes the largest of the last
+// lim_hold_frames peaks and, above the ceiling, returns g = q >> 16 (Q15),
+// where q = floor((2^28 - 1) 2^31 / held) is the Q31 gain that brings the
+// held peak to the ceiling (q < 2^31 because held >= 2^28).
+int32_t frame_gain_q15(AzCntrState *st, int32_t p, int32_t peak) {
     int32_t *ring = st->lim_peak_hist[p];
     const int32_t k = st->lim_hist_pos[p];
     ring[k] = peak;
@@ -36,10 +33,28 @@ void frame_gain(AzCntrState *st, int32_t p, int32_t *yl, int32_t *yr, int32_t n)
         const int32_t e = ring[(k - j + kRing) % kRing];
         if (e > held) held = e;
     }
-    if (held <= kCeiling) return;
+    if (held <= kCeiling) return -1;
+    return static_cast<int32_t>(shl64(kCeiling, 31) / held >> 16);
+}
 
-    const int64_t q = az::shl64(kCeiling, 31) / held;
-    const int16_t g_q15 = static_cast<int16_t>(q >> 16);
+}  // namespace az
+
+namespace {
+
+// Scales one frame of n samples per channel on pair p by its gain: the
+// frame's peak (a sample of -2^31 counts as 2^31 - 1, the largest a signed
+// entry holds) goes to frame_gain_q15, and a gain g replaces every sample y
+// by (y g) >> 15.
+void frame_gain(AzCntrState *st, int32_t p, int32_t *yl, int32_t *yr, int32_t n) {
+    int32_t peak = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t ml = az::abs32_sat(yl[i]), mr = az::abs32_sat(yr[i]);
+        if (ml > peak) peak = ml;
+        if (mr > peak) peak = mr;
+    }
+    const int32_t g = az::frame_gain_q15(st, p, peak);
+    if (g < 0) return;
+    const int16_t g_q15 = static_cast<int16_t>(g);
     for (int32_t i = 0; i < n; ++i) {
         yl[i] = az::mul32x16_q15(yl[i], g_q15);
         yr[i] = az::mul32x16_q15(yr[i], g_q15);
@@ -79,9 +94,15 @@ void az_limiter_init(AudioZoomInstance *inst) {
 // block itself; each frame gets one gain and the Q15 window (halves summing
 // to 32766/32768), products (x w) >> 15, sums wrapping.
 void tq_limiter_proc(AudioZoomInstance *inst, int32_t *left, int32_t *right, int32_t pair) {
-    AzCntrState *st = &inst->cntr;
-    const int16_t *w = inst->tables.hann_tab;
-    const int32_t n = inst->buffers->count;
+    az::limit_block(inst->cntr, inst->tables.hann_tab, left, right, inst->buffers->count, pair);
+}
+
+}  // extern "C"
+
+namespace az {
+
+void limit_block(AzCntrState &state, const int16_t *w, int32_t *left, int32_t *right, int32_t n, int32_t pair) {
+    AzCntrState *st = &state;
     const int32_t h = n / 2;
     const size_t bytes = sizeof(int32_t) * static_cast<size_t>(n);
     int32_t *ola_l = st->lim_ola_left[pair], *ola_r = st->lim_ola_right[pair];
@@ -128,4 +149,4 @@ void tq_limiter_proc(AudioZoomInstance *inst, int32_t *left, int32_t *right, int
     }
 }
 
-}  // extern "C"
+}  // namespace az

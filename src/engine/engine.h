@@ -40,6 +40,11 @@ void condition_and_mix_block(AudioZoomInstance *inst, float centre_gain, float a
 // gain in single precision, truncated toward zero, saturated to 16 bits.
 int32_t mix_sample(int32_t v, int32_t c, float ambient_gain, float centre_gain);
 
+// The mix of n samples in 16-bit units, in place: left[i] =
+// mix_sample(left[i], cntr[i]), right[i] likewise; cntr is not changed.
+void mix_block(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
+               float ambient_gain);
+
 }  // namespace az
 
 #endif

@@ -20,6 +20,14 @@ int32_t mix_sample(int32_t v, int32_t c, float ambient_gain, float centre_gain) 
     return m;
 }
 
+void mix_block(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
+               float ambient_gain) {
+    for (int32_t i = 0; i < n; ++i) {
+        left[i] = mix_sample(left[i], cntr[i], ambient_gain, centre_gain);
+        right[i] = mix_sample(right[i], cntr[i], ambient_gain, centre_gain);
+    }
+}
+
 void condition_and_mix_block(AudioZoomInstance *inst, float centre_gain, float ambient_gain) {
     AzChannelBuffers *b = inst->buffers;
     int32_t *left = b->left;
@@ -37,12 +45,14 @@ void condition_and_mix_block(AudioZoomInstance *inst, float centre_gain, float a
     AzBiquadState *const states[3] = {&iir32str[0], &iir32str[7], &iir32str[14]};
     az_fast_forms().highpass3(channels, N, inst->hpf_coef, states);
 
+    const AzFastForms &ff = az_fast_forms();
+    ff.mix(left, right, cntr, N, centre_gain, ambient_gain);
     for (int32_t i = 0; i < N; ++i) {
-        left[i] = shl32(mix_sample(left[i], cntr[i], ambient_gain, centre_gain), 16);
-        right[i] = shl32(mix_sample(right[i], cntr[i], ambient_gain, centre_gain), 16);
+        left[i] = shl32(left[i], 16);
+        right[i] = shl32(right[i], 16);
     }
 
-    tq_limiter_proc(inst, left, right, 0);
+    ff.limiter(inst->cntr, inst->tables.hann_tab, left, right, N, 0);
     az_cmpns_headroom(inst);
 
     // Full-scale words to output samples.

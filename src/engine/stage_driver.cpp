@@ -1,6 +1,7 @@
 // stage_driver.cpp - first step of the block chain: headroom, centre
 // extraction, 256-sample delay of left/right and centre subtraction.
 #include "engine/engine.h"
+#include "fast_forms.h"
 #include "fixed_point.h"
 
 namespace az {
@@ -24,8 +25,8 @@ void audio_zoom_proc(AudioZoomInstance *inst) {
     AzChannelBuffers *b = inst->buffers;
     const int32_t n = b->count;
     az_mkcntr_proc(inst, az::cntr_block);
-    inst->delay_idx = az_Delay_frame_proc(b->left, b->right, inst->delay_left, inst->delay_right,
-                                          inst->delay_idx, n, 1);
+    inst->delay_idx = az_fast_forms().delay(b->left, b->right, inst->delay_left, inst->delay_right,
+                                            inst->delay_idx, n, 1);
     for (int32_t i = 0; i < n; ++i) {
         b->left[i] = az::sub32(b->left[i], az::cntr_block[i]);
         b->right[i] = az::sub32(b->right[i], az::cntr_block[i]);
