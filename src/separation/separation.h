@@ -156,24 +156,29 @@ GainQuotient gain_quotient(const BandStats &cur, const BandStats &avg) {
 inline constexpr int32_t kGainFloorQ31 = 0x26666666;
 inline constexpr int32_t kGainThresholdQ31 = 0x26666665;
 
-// One band of the separation with its normalising shifts N(x, 3) and
-// N(x, 7) and its 31-bit division as parameters (the portable kernel and
-// its fast forms differ only in how they compute them; Div(num, den) is
-// restoring_div31 for den > 0): band sums, update of the band's four
-// averages, and the gain, Q31 in 0x26666666 <= g < 2^31.
+// A band's gain from its statistics (cur) and updated averages (avg), with
+// the normalising shifts N(x, 3) and N(x, 7) and the 31-bit division as
+// parameters (the portable kernel and its fast forms differ only in how
+// they compute them; Div(num, den) is restoring_div31 for den > 0). Q31,
+// 0x26666666 <= g < 2^31.
 template <int (*Norm3)(int64_t), int (*Norm7)(int64_t), int32_t (*Div)(int32_t, int32_t)>
-int32_t band_gain(AzCntrState *st, const AzTableSet *tables, int32_t b) {
-    const BandStats cur = band_stats(st->cpxbuf_left, st->cpxbuf_right, st->band_edges[b], st->band_edges[b + 1]);
-    const BandAverages avgs{st->avg_pow_left, st->avg_pow_right, st->avg_cross_re, st->avg_cross_im};
-    const BandStats avg = smooth_band(avgs, b, cur);
-
+int32_t gain_from_stats(const BandStats &cur, const BandStats &avg, const int32_t *sqrt_tab) {
     // den <= 0: a silent or near-silent band, or a channel whose averaged
     // power is still zero.
     const GainQuotient qt = gain_quotient<Norm3, Norm7>(cur, avg);
     if (qt.den <= 0) return kGainFloorQ31;
     // az_fsqrt's interpolation.
-    const int32_t g = sqrt_interp(Div(qt.num, qt.den), tables->sqrt_tab, 0xFFF);
+    const int32_t g = sqrt_interp(Div(qt.num, qt.den), sqrt_tab, 0xFFF);
     return g <= kGainThresholdQ31 ? kGainFloorQ31 : g;
+}
+
+// One band of the separation: band sums, update of the band's four
+// averages, and the gain.
+template <int (*Norm3)(int64_t), int (*Norm7)(int64_t), int32_t (*Div)(int32_t, int32_t)>
+int32_t band_gain(AzCntrState *st, const AzTableSet *tables, int32_t b) {
+    const BandStats cur = band_stats(st->cpxbuf_left, st->cpxbuf_right, st->band_edges[b], st->band_edges[b + 1]);
+    const BandAverages avgs{st->avg_pow_left, st->avg_pow_right, st->avg_cross_re, st->avg_cross_im};
+    return gain_from_stats<Norm3, Norm7, Div>(cur, smooth_band(avgs, b, cur), tables->sqrt_tab);
 }
 
 // Steps the separation through band b of st's current spectra (band_gain

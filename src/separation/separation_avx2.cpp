@@ -1,9 +1,14 @@
 // separation_avx2.cpp - x86-64 form of az_direct_ambient_seperation_proc,
 // equal to it bit for bit. What differs:
+// - the band sums as differences of running sums over the bins (the sums
+//   wrap at 32 bits, so the difference of two running sums is the band sum
+//   modulo 2^32, exactly what the band's own loop gives);
+// - the band statistics and the update of the averages for four bands at a
+//   time in 64-bit lanes;
 // - the normalising shifts N(x, 3) and N(x, 7) from the bit length of x
-//   (one count of leading zeros) instead of a shifting loop, and the 31-step
-//   restoring division as one hardware division with the two cases the loop
-//   saturates or zeroes handled first (both in separation.h);
+//   instead of a shifting loop, and the 31-step restoring division as one
+//   hardware division with the two cases the loop saturates or zeroes
+//   handled first (both in separation.h);
 // - the output as one AVX2 pass over all bins with a per-bin gain, once
 //   every band's gain is known (the gains read only the channel spectra and
 //   the averages, which the output does not touch).
@@ -46,24 +51,114 @@ void write_all_bins(ComplexQ31 *out, const ComplexQ31 *left, const ComplexQ31 *r
     for (; k < end; ++k) write_band(out + k, left, right, k, k + 1, gains[k], scale);
 }
 
+
+constexpr int32_t kMaxBands = AZ_MAX_BANDS;
+constexpr int32_t kPadded = (kMaxBands + 3) / 4 * 4;
+
+// Per band: the four band sums, the four statistics (PL, PR, XR, XI) and
+// the four updated averages, padded to whole groups of four bands.
+struct BandTable {
+    alignas(32) int32_t sums[4][kPadded];  // SL.re, SL.im, SR.re, SR.im
+    alignas(32) int64_t cur[4][kPadded];
+    alignas(32) int64_t avg[4][kPadded];
+};
+
+// Band sums from running sums of (L.re, L.im, R.re, R.im) over bins
+// 0..top-1; an empty or reversed band sums to zero, as its loop does.
+void band_sums(const ComplexQ31 *left, const ComplexQ31 *right, const int32_t *edges, int32_t bands, int32_t top,
+               BandTable &t) {
+    __m128i running[513];
+    __m128i run = _mm_setzero_si128();
+    running[0] = run;
+    for (int32_t k = 0; k < top; ++k) {
+        const __m128i l = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(left + k));
+        const __m128i r = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(right + k));
+        run = _mm_add_epi32(run, _mm_unpacklo_epi64(l, r));
+        running[k + 1] = run;
+    }
+    for (int32_t b = 0; b < kPadded; ++b) {
+        alignas(16) int32_t s[4] = {0, 0, 0, 0};
+        if (b < bands && edges[b] < edges[b + 1])
+            _mm_store_si128(reinterpret_cast<__m128i *>(s), _mm_sub_epi32(running[edges[b + 1]], running[edges[b]]));
+        for (int c = 0; c < 4; ++c) t.sums[c][b] = s[c];
+    }
+}
+
+// W(x, c) in 64-bit lanes for a positive Q31 c: low(x >> 31) c + ((x &
+// 0x7FFFFFFF) c >> 31). Both shifts may be logical: only the low word of
+// the first is used, and the second product is not negative.
+__m256i weight(__m256i x, __m256i c) {
+    const __m256i upper = _mm256_mul_epi32(_mm256_srli_epi64(x, 31), c);
+    const __m256i lower = _mm256_mul_epi32(_mm256_and_si256(x, _mm256_set1_epi64x(0x7FFFFFFF)), c);
+    return _mm256_add_epi64(upper, _mm256_srli_epi64(lower, 31));
+}
+
+// Statistics of every band and the update of the four averages of the
+// bands 0..bands-1 (those beyond are neither read nor written).
+void band_statistics(AzCntrState *st, int32_t bands, BandTable &t) {
+    int64_t *averages[4] = {st->avg_pow_left, st->avg_pow_right, st->avg_cross_re, st->avg_cross_im};
+    const __m256i past = _mm256_set1_epi32(kAvgPastQ31), now = _mm256_set1_epi32(kAvgNewQ31);
+    auto sums4 = [&](int c, int32_t b) {
+        return _mm256_cvtepi32_epi64(_mm_load_si128(reinterpret_cast<const __m128i *>(&t.sums[c][b])));
+    };
+    for (int32_t b = 0; b < bands; b += 4) {
+        const __m256i slr = sums4(0, b), sli = sums4(1, b), srr = sums4(2, b), sri = sums4(3, b);
+        const __m256i mul_rr = _mm256_mul_epi32(slr, srr), mul_ii = _mm256_mul_epi32(sli, sri);
+        const __m256i cur[4] = {
+            _mm256_add_epi64(_mm256_mul_epi32(slr, slr), _mm256_mul_epi32(sli, sli)),
+            _mm256_add_epi64(_mm256_mul_epi32(srr, srr), _mm256_mul_epi32(sri, sri)),
+            _mm256_add_epi64(mul_rr, mul_ii),
+            _mm256_sub_epi64(_mm256_mul_epi32(sli, srr), _mm256_mul_epi32(slr, sri))};
+        const __m256i live = _mm256_cmpgt_epi64(_mm256_set1_epi64x(bands - b), _mm256_setr_epi64x(0, 1, 2, 3));
+        for (int c = 0; c < 4; ++c) {
+            long long *a = reinterpret_cast<long long *>(averages[c] + b);
+            const __m256i updated =
+                _mm256_add_epi64(weight(_mm256_maskload_epi64(a, live), past), weight(cur[c], now));
+            _mm256_maskstore_epi64(a, live, updated);
+            _mm256_store_si256(reinterpret_cast<__m256i *>(&t.cur[c][b]), cur[c]);
+            _mm256_store_si256(reinterpret_cast<__m256i *>(&t.avg[c][b]), updated);
+        }
+    }
+}
+
 }  // namespace
 
 void separation_avx2(AzCntrState *st, const AzTableSet *tables, int32_t) {
     const int32_t *edges = st->band_edges;
     const int32_t bands = st->band_count;
-    // The one-pass output needs the running output position to be the bin
-    // itself: edges from 0, non-decreasing, within the spectra. Any other
-    // table is written band by band as the portable kernel writes it.
-    bool one_pass = edges[0] == 0 && edges[bands] <= 512;
-    for (int32_t b = 0; b < bands && one_pass; ++b) one_pass = edges[b] <= edges[b + 1];
+    // The running sums need every edge inside the spectra; the one-pass
+    // output needs the running output position to be the bin itself (edges
+    // from 0, non-decreasing). Other tables take the portable steps.
+    bool in_range = bands >= 1 && bands <= kMaxBands;
+    bool one_pass = in_range && edges[0] == 0;
+    int32_t top = 0;
+    for (int32_t b = 0; b <= bands && in_range; ++b) {
+        in_range = edges[b] >= 0 && edges[b] <= 512;
+        top = edges[b] > top ? edges[b] : top;
+        if (b < bands) one_pass = one_pass && edges[b] <= edges[b + 1];
+    }
+    one_pass = one_pass && in_range;
 
     int32_t gains[512];
     ComplexQ31 *out = st->cpxbuf_cntr;
-    for (int32_t b = 0; b < bands; ++b) {
-        const int32_t g = band_gain<norm_shift_bitlen<3>, norm_shift_bitlen<7>, div31_by_divide>(st, tables, b);
-        if (one_pass) {
-            for (int32_t k = edges[b]; k < edges[b + 1]; ++k) gains[k] = g;
-        } else {
+    if (in_range) {
+        BandTable t;
+        band_sums(st->cpxbuf_left, st->cpxbuf_right, edges, bands, top, t);
+        band_statistics(st, bands, t);
+        for (int32_t b = 0; b < bands; ++b) {
+            const BandStats cur{t.cur[0][b], t.cur[1][b], t.cur[2][b], t.cur[3][b]};
+            const BandStats avg{t.avg[0][b], t.avg[1][b], t.avg[2][b], t.avg[3][b]};
+            const int32_t g = gain_from_stats<norm_shift_bitlen<3>, norm_shift_bitlen<7>, div31_by_divide>(
+                cur, avg, tables->sqrt_tab);
+            if (one_pass) {
+                for (int32_t k = edges[b]; k < edges[b + 1]; ++k) gains[k] = g;
+            } else {
+                out = write_band(out, st->cpxbuf_left, st->cpxbuf_right, edges[b], edges[b + 1], g, st->out_scale);
+            }
+        }
+    } else {
+        for (int32_t b = 0; b < bands; ++b) {
+            const int32_t g = band_gain<norm_shift_bitlen<3>, norm_shift_bitlen<7>, div31_by_divide>(st, tables, b);
             out = write_band(out, st->cpxbuf_left, st->cpxbuf_right, edges[b], edges[b + 1], g, st->out_scale);
         }
     }
