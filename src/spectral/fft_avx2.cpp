@@ -8,10 +8,12 @@
 // lane, the two products are added or subtracted in 64 bits, and the result
 // is shifted right by 15. The shift is logical: the low 32 bits it leaves
 // (bits 15..46 of the sum) are those of the arithmetic shift, and only they
-// are kept. Spans of 4 and more take a whole register per operand; the
-// spans 2 and 1 regroup two registers by 128-bit or 64-bit shuffles so a
-// and b of each butterfly face each other. Twiddles whose imaginary or real
-// part is zero (entries 0 and 1 of every stage) need only two products.
+// are kept. Two stages run per pass over the array (every butterfly still
+// rounds as its own stage does, in the same order for each element): spans
+// of 4 and more take a whole register per operand, four registers per
+// turn; the spans 2 and 1 regroup two registers by 128-bit and 64-bit
+// shuffles so a and b of each butterfly face each other. Twiddles whose
+// imaginary or real part is zero (entries 0 and 1) need only two products.
 #if defined(AZ_X86_FAST_FORMS)
 
 #include <immintrin.h>
@@ -95,23 +97,29 @@ V inverse_rotate(V d, const Rotation &r) {
     else return mul_w(d, r.w);
 }
 
-// One group of a forward stage with span h >= 4: a = buf[j], b = buf[j+h].
+// Butterflies on whole registers, a = buf[j], b = buf[j + h], one twiddle.
 template <Rotation::Kind kKind>
-void forward_group(ComplexQ31 *p, int32_t h, const Rotation &r) {
-    for (int32_t j = 0; j < h; j += 4) {
-        const V a = load(p + j);
-        const V t = forward_rotate<kKind>(load(p + j + h), r);
-        store(p + j + h, _mm256_sub_epi32(a, t));
-        store(p + j, _mm256_add_epi32(a, t));
-    }
+void forward_pair(V &a, V &b, const Rotation &r) {
+    const V t = forward_rotate<kKind>(b, r);
+    b = _mm256_sub_epi32(a, t);
+    a = _mm256_add_epi32(a, t);
+}
+template <Rotation::Kind kKind>
+void inverse_pair(V &a, V &b, const Rotation &r) {
+    const V d = _mm256_sub_epi32(a, b);
+    a = _mm256_add_epi32(a, b);
+    b = inverse_rotate<kKind>(d, r);
 }
 
-template <Rotation::Kind kKind>
-void inverse_group(ComplexQ31 *p, int32_t h, const Rotation &r) {
+// One group of a single wide stage (span h >= 4).
+template <bool kForward, Rotation::Kind kKind>
+void wide_group(ComplexQ31 *p, int32_t h, const Rotation &r) {
     for (int32_t j = 0; j < h; j += 4) {
-        const V a = load(p + j), b = load(p + j + h);
-        store(p + j, _mm256_add_epi32(a, b));
-        store(p + j + h, inverse_rotate<kKind>(_mm256_sub_epi32(a, b), r));
+        V a = load(p + j), b = load(p + j + h);
+        if constexpr (kForward) forward_pair<kKind>(a, b, r);
+        else inverse_pair<kKind>(a, b, r);
+        store(p + j, a);
+        store(p + j + h, b);
     }
 }
 
@@ -121,16 +129,73 @@ void wide_stage(ComplexQ31 *buf, int32_t h, int32_t groups, const ComplexQ15 *tw
         const Rotation r = rotation(twiddle[g]);
         ComplexQ31 *p = buf + 2 * h * g;
         switch (r.kind) {
-        case Rotation::kRealOnly:
-            kForward ? forward_group<Rotation::kRealOnly>(p, h, r) : inverse_group<Rotation::kRealOnly>(p, h, r);
-            break;
-        case Rotation::kImagOnly:
-            kForward ? forward_group<Rotation::kImagOnly>(p, h, r) : inverse_group<Rotation::kImagOnly>(p, h, r);
-            break;
-        default:
-            kForward ? forward_group<Rotation::kGeneral>(p, h, r) : inverse_group<Rotation::kGeneral>(p, h, r);
-            break;
+        case Rotation::kRealOnly: wide_group<kForward, Rotation::kRealOnly>(p, h, r); break;
+        case Rotation::kImagOnly: wide_group<kForward, Rotation::kImagOnly>(p, h, r); break;
+        default: wide_group<kForward, Rotation::kGeneral>(p, h, r); break;
         }
+    }
+}
+
+// Two forward stages in one pass: the group of span h with twiddle w, then
+// its two halves (span q = h/2) with twiddles u (first) and v (second).
+// Each turn holds buf[j], buf[j+q], buf[j+h], buf[j+h+q] in registers.
+template <Rotation::Kind kW, Rotation::Kind kU, Rotation::Kind kV>
+void forward_group2(ComplexQ31 *p, int32_t h, const Rotation &w, const Rotation &u, const Rotation &v) {
+    const int32_t q = h / 2;
+    for (int32_t j = 0; j < q; j += 4) {
+        V x0 = load(p + j), x1 = load(p + j + q), x2 = load(p + j + h), x3 = load(p + j + h + q);
+        forward_pair<kW>(x0, x2, w);
+        forward_pair<kW>(x1, x3, w);
+        forward_pair<kU>(x0, x1, u);
+        forward_pair<kV>(x2, x3, v);
+        store(p + j, x0);
+        store(p + j + q, x1);
+        store(p + j + h, x2);
+        store(p + j + h + q, x3);
+    }
+}
+
+// Two inverse stages in one pass: the two halves of a group (span h) with
+// twiddles u and v, then the group of span 2h with twiddle w. Each turn
+// holds buf[j], buf[j+h], buf[j+2h], buf[j+3h] in registers.
+template <Rotation::Kind kW, Rotation::Kind kU, Rotation::Kind kV>
+void inverse_group2(ComplexQ31 *p, int32_t h, const Rotation &w, const Rotation &u, const Rotation &v) {
+    for (int32_t j = 0; j < h; j += 4) {
+        V x0 = load(p + j), x1 = load(p + j + h), x2 = load(p + j + 2 * h), x3 = load(p + j + 3 * h);
+        inverse_pair<kU>(x0, x1, u);
+        inverse_pair<kV>(x2, x3, v);
+        inverse_pair<kW>(x0, x2, w);
+        inverse_pair<kW>(x1, x3, w);
+        store(p + j, x0);
+        store(p + j + h, x1);
+        store(p + j + 2 * h, x2);
+        store(p + j + 3 * h, x3);
+    }
+}
+
+// Groups of a fused pair of stages; g indexes the wider stage (span
+// `wide`), whose group g holds the narrower stage's groups 2g and 2g + 1.
+// The library's table starts (32767, 0), (0, 32767): group 0 takes entries
+// 0, 0, 1 and group 1 entries 1, 2, 3, which the two specialised turns
+// serve; every other combination takes the general products, which are
+// exact for any twiddle.
+template <bool kForward>
+void wide_stages2(ComplexQ31 *buf, int32_t wide, int32_t groups, const ComplexQ15 *twiddle) {
+    using K = Rotation::Kind;
+    for (int32_t g = 0; g < groups; ++g) {
+        const Rotation w = rotation(twiddle[g]), u = rotation(twiddle[2 * g]), v = rotation(twiddle[2 * g + 1]);
+        ComplexQ31 *p = buf + 2 * wide * g;
+        const int32_t h = kForward ? wide : wide / 2;
+        auto run = [&]<K kW, K kU, K kV>() {
+            if constexpr (kForward) forward_group2<kW, kU, kV>(p, h, w, u, v);
+            else inverse_group2<kW, kU, kV>(p, h, w, u, v);
+        };
+        if (w.kind == K::kRealOnly && u.kind == K::kRealOnly && v.kind == K::kImagOnly)
+            run.template operator()<K::kRealOnly, K::kRealOnly, K::kImagOnly>();
+        else if (w.kind == K::kImagOnly && u.kind == K::kGeneral && v.kind == K::kGeneral)
+            run.template operator()<K::kImagOnly, K::kGeneral, K::kGeneral>();
+        else
+            run.template operator()<K::kGeneral, K::kGeneral, K::kGeneral>();
     }
 }
 
@@ -149,64 +214,61 @@ void butterfly(V &a, V &b, Twiddle w) {
     }
 }
 
-// Span 2: two groups of four words per turn, [a0 a1 b0 b1] [c0 c1 d0 d1]
-// regrouped by 128-bit halves into [a0 a1 c0 c1] and [b0 b1 d0 d1]; the
-// lanes take twiddles g, g, g+1, g+1.
+// The spans 2 and 1 in one pass, four span-2 groups (16 words) per turn.
+// [e0 e1 e2 e3] [f0 f1 f2 f3] (groups g, g+1) regroup by 128-bit halves
+// into [e0 e1 f0 f1] [e2 e3 f2 f3] for span 2 (twiddles g, g, g+1, g+1),
+// and those by 64-bit unpacks into [e0 e2 f0 f2] [e1 e3 f1 f3] for span 1
+// (twiddles 2g .. 2g+3 in lane order). The forward transform runs span 2
+// first, the inverse span 1 first; the shuffles are undone in reverse.
 template <bool kForward>
-void span2_stage(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
+void narrow_stages(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
     for (int32_t g = 0; 4 * g < n; g += 4) {
         const V w4 = widen4(twiddle + g);
-        const Twiddle w01 = split(_mm256_permute4x64_epi64(w4, 0x50));
-        const Twiddle w23 = split(_mm256_permute4x64_epi64(w4, 0xFA));
-        ComplexQ31 *p = buf + 4 * g;
-        for (int k = 0; k < 2; ++k, p += 8) {
+        const Twiddle span2[2] = {split(_mm256_permute4x64_epi64(w4, 0x50)),
+                                  split(_mm256_permute4x64_epi64(w4, 0xFA))};
+        for (int k = 0; k < 2; ++k) {
+            ComplexQ31 *p = buf + 4 * (g + 2 * k);
+            const Twiddle span1 = split(widen4(twiddle + 2 * (g + 2 * k)));
             const V r0 = load(p), r1 = load(p + 4);
-            V a = _mm256_permute2x128_si256(r0, r1, 0x20), b = _mm256_permute2x128_si256(r0, r1, 0x31);
-            butterfly<kForward>(a, b, k == 0 ? w01 : w23);
-            store(p, _mm256_permute2x128_si256(a, b, 0x20));
-            store(p + 4, _mm256_permute2x128_si256(a, b, 0x31));
+            V c = _mm256_permute2x128_si256(r0, r1, 0x20), d = _mm256_permute2x128_si256(r0, r1, 0x31);
+            if constexpr (kForward) butterfly<true>(c, d, span2[k]);
+            V a = _mm256_unpacklo_epi64(c, d), b = _mm256_unpackhi_epi64(c, d);
+            butterfly<kForward>(a, b, span1);
+            c = _mm256_unpacklo_epi64(a, b);
+            d = _mm256_unpackhi_epi64(a, b);
+            if constexpr (!kForward) butterfly<false>(c, d, span2[k]);
+            store(p, _mm256_permute2x128_si256(c, d, 0x20));
+            store(p + 4, _mm256_permute2x128_si256(c, d, 0x31));
         }
-    }
-}
-
-// Span 1: four groups per turn, [a0 b0 a1 b1] [a2 b2 a3 b3] regrouped by
-// 64-bit unpacks into [a0 a2 a1 a3] and [b0 b2 b1 b3]; the twiddles are
-// permuted into the same lane order.
-template <bool kForward>
-void span1_stage(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
-    for (int32_t g = 0; 2 * g < n; g += 4) {
-        const Twiddle w = split(_mm256_permute4x64_epi64(widen4(twiddle + g), 0xD8));
-        ComplexQ31 *p = buf + 2 * g;
-        const V r0 = load(p), r1 = load(p + 4);
-        V a = _mm256_unpacklo_epi64(r0, r1), b = _mm256_unpackhi_epi64(r0, r1);
-        butterfly<kForward>(a, b, w);
-        store(p, _mm256_unpacklo_epi64(a, b));
-        store(p + 4, _mm256_unpackhi_epi64(a, b));
     }
 }
 
 }  // namespace
 
-// Forward DIT, spans n/2 .. 1; lengths below 16 go to the portable kernel.
+// Forward DIT, spans n/2 .. 1 (pairs of spans per pass, a single span 4
+// where the count of wide stages is odd); lengths below 16 go to the
+// portable kernel.
 void fft_forward_avx2(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
     if (n < 16) {
         az_fft_radix2_dit_sp(buf, n, twiddle);
         return;
     }
-    for (int32_t h = n / 2, groups = 1; h >= 4; h /= 2, groups *= 2) wide_stage<true>(buf, h, groups, twiddle);
-    span2_stage<true>(buf, n, twiddle);
-    span1_stage<true>(buf, n, twiddle);
+    int32_t h = n / 2, groups = 1;
+    for (; h >= 8; h /= 4, groups *= 4) wide_stages2<true>(buf, h, groups, twiddle);
+    if (h == 4) wide_stage<true>(buf, 4, groups, twiddle);
+    narrow_stages<true>(buf, n, twiddle);
 }
 
-// Inverse DIF, spans 1 .. n/2; lengths below 16 go to the portable kernel.
+// Inverse DIF, spans 1 .. n/2 in the reverse order of the forward passes.
 void fft_inverse_avx2(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
     if (n < 16) {
         az_ifft_radix2_dif_sp(buf, n, twiddle);
         return;
     }
-    span1_stage<false>(buf, n, twiddle);
-    span2_stage<false>(buf, n, twiddle);
-    for (int32_t h = 4, groups = n / 8; groups >= 1; h *= 2, groups /= 2) wide_stage<false>(buf, h, groups, twiddle);
+    narrow_stages<false>(buf, n, twiddle);
+    int32_t h = 4;
+    for (; 4 * h <= n; h *= 4) wide_stages2<false>(buf, 2 * h, n / (4 * h), twiddle);
+    if (2 * h <= n) wide_stage<false>(buf, h, n / (2 * h), twiddle);
 }
 
 }  // namespace az
