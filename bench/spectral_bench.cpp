@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "forms.h"
-#include "spectral/centre_frame.h"
+#include "spectral/spectral.h"
 #include "tovelin_audiozoom.h"
 
 namespace {
@@ -127,7 +127,7 @@ void BM_CentreFrameCopySeparation(benchmark::State &state) {
     const azbench::FormsScope forms(state);
     FrameInstance fi;
     for (auto _ : state) {
-        az::centre_frame(fi.inst, fi.out.data(), copy_left);
+        az::centre_frame(fi.inst, fi.inst->buffers->left, fi.inst->buffers->right, fi.out.data(), copy_left);
         benchmark::ClobberMemory();
     }
 }

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/float_conv.h"
 #include "fuzz_input.h"
 #include "tovelin_audiozoom.h"
 
@@ -47,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
             const bool in_place = in.u8() & 1;
             if (in_place) dst = src;
             Orvalis_AudioZoom_Exe(inst, in_place ? dst.data() : src.data(), dst.data(), count);
-            const bool pass = az::trunc_to_int32(inst->zoom_pos * 10.0f - 11.0f) < 0;
+            const bool pass = az_zoom_passes_through(inst->zoom_pos) != 0;
             if (pass && count > 0) {
                 for (int32_t i = 0; i < (count & ~1); ++i) check(dst[i] == src[i]);
             }

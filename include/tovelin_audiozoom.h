@@ -51,6 +51,10 @@ extern "C" {
 /** Tovelin_AudioZoom_wrapper_Init could not obtain memory; the wrapper's
  *  previous state is unchanged. */
 #define AZ_ERR_NO_MEMORY (-2)
+/** Orvalis_AudioZoom_Exe was asked to process (a zoom position that does not
+ *  pass through) on an instance whose rate was never configured. Nothing
+ *  was touched. */
+#define AZ_ERR_NOT_CONFIGURED (-3)
 /** The zoom position given is below 1.0 (it is stored all the same). This is
  *  also the normal result of Tovelin_AudioZoom_wrapper_Init. */
 #define AZ_ZOOM_BELOW_ONE (-5)
@@ -65,6 +69,43 @@ extern "C" {
 #define AZ_MAX_FRAMES 2048
 /** Fixed latency of a processed stream, in frames. */
 #define AZ_LATENCY_FRAMES 768
+
+/* ------------------------------------------------------------------------ */
+/* Rate codes and the pass-through rule (inline: no library symbol).       */
+/* ------------------------------------------------------------------------ */
+
+#if defined(__cplusplus) && __cplusplus >= 201402L
+#define AZ_INLINE static constexpr
+#else
+#define AZ_INLINE static inline
+#endif
+
+/** Sampling rate in Hz that a rate code selects: 1 44100, 2 32000, 3 24000,
+ *  4 22050, 5 16000, any other code (0 by convention) 48000. */
+AZ_INLINE int32_t az_rate_hz(int32_t code) {
+    switch (code) {
+    case 1: return 44100;
+    case 2: return 32000;
+    case 3: return 24000;
+    case 4: return 22050;
+    case 5: return 16000;
+    default: return 48000;
+    }
+}
+
+/** The rate code 0..5 that selects rate_hz (0 for 48000), or -1 for a rate
+ *  no code selects. */
+AZ_INLINE int32_t az_rate_code(int32_t rate_hz) {
+    for (int32_t code = 0; code <= 5; ++code) {
+        if (az_rate_hz(code) == rate_hz) return code;
+    }
+    return -1;
+}
+
+/** 1 if a processing call at this zoom position passes the audio through
+ *  untouched and without delay: every position up to and including 1.0, and
+ *  -infinity. 0 above 1.0 and for a NaN (which is processed). */
+AZ_INLINE int az_zoom_passes_through(float zoom) { return zoom <= 1.0f ? 1 : 0; }
 
 /* ------------------------------------------------------------------------ */
 /* Record types.                                                            */

@@ -1,19 +1,43 @@
 /*
- * tovelin_audiozoom.hpp - header-only C++ RAII wrapper over the wrapper layer
- * of lib_Tovelin_AudioZoom_v102.so (Tovelin_AudioZoom_wrapper_*).
+ * tovelin_audiozoom.hpp - header-only C++ RAII wrapper of
+ * lib_Tovelin_AudioZoom_v102.so, and the one policy every front end of the
+ * library follows (the audiozoom tool, the LV2 plug-in, the GStreamer element,
+ * the Python module):
  *
- * tovelin::AudioZoom owns the library's one process-wide wrapper instance:
- * the constructor creates it (Tovelin_AudioZoom_wrapper_Init), the destructor
- * releases it (Tovelin_AudioZoom_wrapper_DeInit). Because the wrapper keeps a
- * single instance per process, at most one AudioZoom may be alive at a time;
- * the object is neither copyable nor movable.
+ *   - zoom_max is accepted only in [zoom_max_lowest, zoom_max_highest]
+ *     (1.2 to 1000), where every term of the zoom law is finite and the gains
+ *     of positions 0..zoom_max stay within centre 1.0..4.0, ambient 0..1.04;
+ *     positions are accepted in 0..zoom_max;
+ *   - constant latency: in Mode::constant_latency (the default) the stream is
+ *     always processed and delayed by exactly latency_frames; a position at
+ *     or below 1.0 is sent to the library as lowest_processed_zoom, close to
+ *     neutral, so moving the zoom across 1.0 neither clicks nor shifts time;
+ *   - clean resume: in Mode::pass_through, positions at or below 1.0 pass the
+ *     audio through untouched and undelayed, as the library does; when
+ *     processing resumes after such a pause the stream is restarted first, so
+ *     no audio from before the pause comes out (the library alone would
+ *     replay what its pipeline held when the pause began);
+ *   - one live instance per process: the library keeps process-wide state
+ *     (block buffers, filter memories), so a second AudioZoom while one is
+ *     alive fails with std::logic_error. The rule holds per copy of the
+ *     library: a plug-in that embeds the static library has its own.
  *
- *     tovelin::AudioZoom zoom(48000, 4.0f);   // starts in pass-through
+ *     tovelin::AudioZoom zoom(48000, 4.0f);   // processed from the start
  *     zoom.set_zoom(2.0f);
  *     zoom.process(in, out);                  // interleaved stereo int16
+ *     zoom.drain(tail);                       // the latency_frames still held
  *
- * Errors are reported with exceptions (std::invalid_argument,
- * std::logic_error, std::bad_alloc); set_zoom and the queries never throw.
+ * The object owns one instance of the library's instance layer and sets its
+ * zoom_max through the public instance record: a restart then needs only the
+ * rate configuration, which allocates nothing and may run on an audio thread.
+ * process_frames, reset and drain (and process and set_zoom with valid
+ * arguments) allocate nothing, take no lock and make no system call.
+ *
+ * Errors are reported with exceptions: std::invalid_argument for a rate,
+ * zoom_max, position or buffer size outside the policy, std::logic_error for
+ * a second live object, std::bad_alloc when the library cannot obtain memory.
+ * Real-time hosts that must not throw pass host values through clamp_zoom and
+ * check sizes themselves.
  */
 #ifndef TOVELIN_AUDIOZOOM_HPP
 #define TOVELIN_AUDIOZOOM_HPP
@@ -24,6 +48,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <span>
@@ -35,103 +60,218 @@
 namespace tovelin {
 
 /** The sampling rates the library supports, in Hz, ascending. */
-inline constexpr std::array<int, 6> audiozoom_rates = {16000, 22050, 24000, 32000, 44100, 48000};
+inline constexpr std::array<int, 6> audiozoom_rates = {az_rate_hz(5), az_rate_hz(4), az_rate_hz(3),
+                                                       az_rate_hz(2), az_rate_hz(1), az_rate_hz(0)};
+static_assert(std::is_sorted(audiozoom_rates.begin(), audiozoom_rates.end()));
 
-/** Rate code of a sampling rate in Hz for Tovelin_AudioZoom_wrapper_Init, or
- *  nullopt for a rate the library does not support. 48000 Hz is code 0 (any
- *  code outside 1..5 selects it). */
+/** Rate code of a sampling rate in Hz for the rate configuration, or nullopt
+ *  for a rate the library does not support. 48000 Hz is code 0 (any code
+ *  outside 1..5 selects it). */
 constexpr std::optional<int32_t> audiozoom_rate_code(int rate_hz) noexcept {
-    switch (rate_hz) {
-    case 44100: return 1;
-    case 32000: return 2;
-    case 24000: return 3;
-    case 22050: return 4;
-    case 16000: return 5;
-    case 48000: return 0;
-    default: return std::nullopt;
-    }
+    const int32_t code = az_rate_code(rate_hz);
+    if (code < 0) return std::nullopt;
+    return code;
 }
 
 /** True if the library passes audio through untouched and without delay at
  *  this zoom position (every position up to and including 1.0). A NaN is
  *  processed by the library, so it is not pass-through here either. */
-constexpr bool audiozoom_passes_through(float zoom) noexcept { return zoom <= 1.0f; }
+constexpr bool audiozoom_passes_through(float zoom) noexcept { return az_zoom_passes_through(zoom) != 0; }
+
+/** The front-end range of zoom_max. Below 1.2 the law's slope 2.9/(zoom_max -
+ *  1.1) grows without bound (1.1 divides by zero); 1000 is far beyond any
+ *  zoom lens, keeps zoom_max * 1.1 and every other term of the law below
+ *  1100, and leaves a position step of at least 2^-14 in single precision. */
+inline constexpr float zoom_max_lowest = 1.2f;
+inline constexpr float zoom_max_highest = 1000.0f;
+
+/** The smallest single-precision position above 1.0 (1 + 2^-23): the
+ *  library processes it, with centre gain about 1.0 and ambient gain a little
+ *  above 1.0 (1.034 at zoom_max 4). Constant-latency streams send it for
+ *  every position at or below 1.0. */
+inline constexpr float lowest_processed_zoom = 1.00000012f;
+
+/** True for a zoom_max inside [zoom_max_lowest, zoom_max_highest] (false for
+ *  NaN and infinities). */
+constexpr bool valid_zoom_max(float zoom_max) noexcept {
+    return zoom_max >= zoom_max_lowest && zoom_max <= zoom_max_highest;
+}
+
+/** True for a position inside [0, zoom_max] (false for NaN). */
+constexpr bool valid_zoom(float zoom, float zoom_max) noexcept {
+    return zoom >= 0.0f && zoom <= zoom_max;
+}
+
+/** A host value brought into [0, zoom_max]: NaN gives 1.0 (the neutral
+ *  position), values outside the range give its nearest end. */
+constexpr float clamp_zoom(float zoom, float zoom_max) noexcept {
+    if (zoom != zoom) return 1.0f;
+    return std::clamp(zoom, 0.0f, zoom_max);
+}
+
+/** The policy's message for an invalid zoom_max, shared by every front end. */
+inline std::string zoom_max_range_message() {
+    return "zoom_max must lie between 1.2 and 1000";
+}
 
 class AudioZoom {
 public:
-    /** Fixed delay of a processed stream, in frames. */
+    /** Delay of a processed stream, in frames. */
     static constexpr int latency_frames = AZ_LATENCY_FRAMES;
     /** Most frames handed to the library in one processing call. */
     static constexpr int max_frames_per_call = AZ_MAX_FRAMES;
 
-    /** Creates the wrapper instance for rate_hz with the given zoom_max (the
-     *  position of full effect: centre gain 4.0, ambient gain 0.0). The new
-     *  instance passes audio through until set_zoom sets a position above 1.0.
-     *  Throws std::invalid_argument for a rate outside audiozoom_rates or a
-     *  zoom_max that is not a finite value above 1.1, std::logic_error if
-     *  another AudioZoom is alive, std::bad_alloc if the library cannot
-     *  obtain memory. */
-    AudioZoom(int rate_hz, float zoom_max) : rate_hz_(rate_hz), zoom_max_(zoom_max) {
+    enum class Mode {
+        /** Always processed; latency_frames of delay at every position. */
+        constant_latency,
+        /** Positions up to 1.0 pass through undelayed; resuming restarts. */
+        pass_through,
+    };
+
+    /** Creates and configures an instance for rate_hz (one of
+     *  audiozoom_rates) with the given zoom_max (valid_zoom_max). The
+     *  position starts at 1.0. Throws std::invalid_argument for a rate or
+     *  zoom_max outside the policy, std::logic_error if another AudioZoom is
+     *  alive, std::bad_alloc if the library cannot obtain memory. */
+    AudioZoom(int rate_hz, float zoom_max, Mode mode = Mode::constant_latency)
+        : rate_hz_(rate_hz), zoom_max_(zoom_max), mode_(mode) {
         const std::optional<int32_t> code = audiozoom_rate_code(rate_hz);
         if (!code)
             throw std::invalid_argument("unsupported sampling rate " + std::to_string(rate_hz) +
-                                        " Hz");
-        if (!std::isfinite(zoom_max) || !(zoom_max > 1.1f))
-            throw std::invalid_argument("zoom_max must be above 1.1");
+                                        " Hz; the rates are 16000, 22050, 24000, 32000, 44100 "
+                                        "and 48000 Hz");
+        if (!valid_zoom_max(zoom_max)) throw std::invalid_argument(zoom_max_range_message());
         if (live_.exchange(true))
-            throw std::logic_error("only one AudioZoom may exist at a time");
-        // Success is AZ_ZOOM_BELOW_ONE: the new instance starts at zoom -1.0.
-        if (Tovelin_AudioZoom_wrapper_Init(*code, zoom_max) != AZ_ZOOM_BELOW_ONE) {
+            throw std::logic_error("only one audio-zoom instance may be live in a process: the "
+                                   "library's block buffers and filter memories are shared");
+        inst_ = Orvalis_AudioZoom_Init();
+        if (inst_ == nullptr) {
             live_ = false;
             throw std::bad_alloc();
         }
+        code_ = *code;
+        inst_->zoom_max = zoom_max;
+        reset();  // a new stream owes nothing to an earlier object's filter memories
+        apply_zoom();
     }
 
     ~AudioZoom() {
-        Tovelin_AudioZoom_wrapper_DeInit();
+        Orvalis_AudioZoom_DeInit(inst_);
         live_ = false;
     }
 
     AudioZoom(const AudioZoom &) = delete;
     AudioZoom &operator=(const AudioZoom &) = delete;
 
-    /** Sets the zoom position used from the next process call. Returns the
-     *  library's status: AZ_OK, or AZ_ZOOM_BELOW_ONE for a position below 1.0
-     *  (stored all the same; the audio then passes through). */
-    int32_t set_zoom(float zoom) noexcept {
+    /** Sets the position used from the next process call (valid_zoom).
+     *  Throws std::invalid_argument otherwise; hosts with arbitrary values
+     *  pass them through clamp_zoom first. */
+    void set_zoom(float zoom) {
+        if (!valid_zoom(zoom, zoom_max_))
+            throw std::invalid_argument("zoom " + std::to_string(zoom) +
+                                        " outside 0.." + std::to_string(zoom_max_));
         zoom_ = zoom;
-        return Tovelin_AudioZoom_wrapper_SetPar(zoom);
     }
 
-    /** The last position given to set_zoom (-1.0 before the first). */
+    /** Changes zoom_max from the next process call (valid_zoom_max), like a
+     *  change of position: the gains step once, nothing restarts and no old
+     *  audio is replayed. A position above the new zoom_max is lowered to
+     *  it. Throws std::invalid_argument outside the range. */
+    void set_zoom_max(float zoom_max) {
+        if (!valid_zoom_max(zoom_max)) throw std::invalid_argument(zoom_max_range_message());
+        zoom_max_ = zoom_max;
+        zoom_ = std::min(zoom_, zoom_max);
+        inst_->zoom_max = zoom_max;
+    }
+
+    /** Restarts the stream (flush or seek): everything held inside is
+     *  dropped, including the high-pass memories the library keeps
+     *  process-wide (iir32str), so no audio from before comes out; the output
+     *  starts again with 512 zero frames and the delay of a fresh stream.
+     *  Allocates nothing. */
+    void reset() noexcept {
+        Orvalis_AudioZoom_SamplingRateConfig(inst_, code_);
+        std::memset(iir32str, 0, sizeof iir32str);
+        processed_since_restart_ = false;
+    }
+
     float zoom() const noexcept { return zoom_; }
-    int rate_hz() const noexcept { return rate_hz_; }
     float zoom_max() const noexcept { return zoom_max_; }
+    int rate_hz() const noexcept { return rate_hz_; }
+    Mode mode() const noexcept { return mode_; }
+
+    /** Delay of the output behind the input, in frames: latency_frames,
+     *  except 0 while a pass_through stream is at a position up to 1.0. */
+    int latency() const noexcept { return passing_through() ? 0 : latency_frames; }
 
     /** Processes interleaved stereo frames (left first) from in to out; in and
      *  out must have the same, even number of values and may be the same
      *  buffer. Any length is accepted: it is handed to the library in calls
-     *  of at most max_frames_per_call frames. Throws std::invalid_argument
-     *  for mismatched or odd sizes. */
+     *  of at most max_frames_per_call frames, and the output does not depend
+     *  on how a stream is cut into calls at a constant position. Throws
+     *  std::invalid_argument for mismatched or odd sizes. */
     void process(std::span<const int16_t> in, std::span<int16_t> out) {
         if (in.size() != out.size() || in.size() % 2 != 0)
             throw std::invalid_argument("process: in and out need the same even size");
-        const std::size_t frames = in.size() / 2;
+        process_frames(in.data(), out.data(), in.size() / 2);
+    }
+
+    /** Processes frames interleaved stereo values from in to out (same sizes,
+     *  may alias). Never throws. */
+    void process_frames(const int16_t *in, int16_t *out, std::size_t frames) noexcept {
+        apply_zoom();
         for (std::size_t done = 0; done < frames;) {
             const std::size_t n =
                 std::min(frames - done, static_cast<std::size_t>(max_frames_per_call));
             // The count is the number of 16-bit values, both channels together.
-            Tovelin_AudioZoom_wrapper_Exe(out.data() + 2 * done, in.data() + 2 * done,
-                                          static_cast<int32_t>(2 * n));
+            Orvalis_AudioZoom_Exe(inst_, in + 2 * done, out + 2 * done,
+                                  static_cast<int32_t>(2 * n));
             done += n;
         }
     }
 
+    /** End of stream: feeds latency() frames of silence and writes the
+     *  output they push out, the last latency() frames of the stream, to out
+     *  (2 * latency() values; out.size() must be at least that). Throws
+     *  std::invalid_argument for a smaller out. */
+    void drain(std::span<int16_t> out) {
+        const std::size_t values = 2 * static_cast<std::size_t>(latency());
+        if (out.size() < values) throw std::invalid_argument("drain: out too small");
+        std::fill_n(out.begin(), values, int16_t{0});
+        process_frames(out.data(), out.data(), values / 2);
+    }
+
 private:
+    bool passing_through() const noexcept {
+        return mode_ == Mode::pass_through && audiozoom_passes_through(zoom_);
+    }
+
+    // Hands the current position to the library before a processing call:
+    // in a constant-latency stream positions up to 1.0 become the lowest
+    // processed one; a pass-through stream restarts when it resumes.
+    void apply_zoom() noexcept {
+        float position = zoom_;
+        if (mode_ == Mode::constant_latency) {
+            if (audiozoom_passes_through(position)) position = lowest_processed_zoom;
+        } else if (!audiozoom_passes_through(position)) {
+            if (paused_ && processed_since_restart_) reset();
+            paused_ = false;
+            processed_since_restart_ = true;
+        } else {
+            paused_ = true;
+        }
+        Orvalis_AudioZoom_ZoomPosConfig(inst_, position);
+    }
+
     inline static std::atomic<bool> live_{false};
+    AudioZoomInstance *inst_ = nullptr;
     int rate_hz_;
+    int32_t code_ = 0;
     float zoom_max_;
-    float zoom_ = -1.0f;
+    Mode mode_;
+    float zoom_ = 1.0f;
+    bool paused_ = false;                   // pass_through: last call passed through
+    bool processed_since_restart_ = false;  // pass_through: pipeline holds audio
 };
 
 }  // namespace tovelin

@@ -47,8 +47,9 @@ check_armv5te() {
   fi
   # Each ARM kernel object must hold the instructions it is written for.
   local objs=build/armv5te/src/CMakeFiles/az_objects.dir entry obj insn
-  for entry in spectral/arm/fft_arm:smulwb,smulwt spectral/framing_arm:smulwb,smulwt \
-               conditioning/arm/limiter_arm:smulwb,smulwt conditioning/limiter_arm:smull,smlal separation/arm/separation_arm:clz,smull; do
+  for entry in spectral/fft_hi16_armv5e:smulwb,smulwt spectral/framing_hi16:smulwb,smulwt \
+               conditioning/limiter_steps_armv5e:smulwb,smulwt conditioning/limiter_steps:smull,smlal \
+               separation/second_form:clz,smull; do
     obj="${objs}/${entry%%:*}.cpp.o"
     for insn in $(tr , ' ' <<<"${entry##*:}"); do
       if ! arm-linux-gnueabi-objdump -d "$obj" | grep -E "\s${insn}\s" >/dev/null; then

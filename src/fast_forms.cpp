@@ -4,14 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "conditioning/limiter.h"
+#include "conditioning/conditioning.h"
 #include "engine/engine.h"
+#include "separation/separation.h"
 #include "tovelin_audiozoom.h"
 
 namespace az {
-
-// Portable three-channel high-pass: the exported section, channel by channel.
-void highpass3_portable(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
 
 #if defined(AZ_X86_FAST_FORMS)
 // AVX2 forms (src/*/*_avx2.cpp), each equal to its portable kernel.
@@ -44,11 +42,11 @@ constexpr AzFastForms kPortable{az_fft_radix2_dit_sp,
                                 az_doubleDFT,
                                 az_get_cpx_conj,
                                 az_overlabadd,
-                                az_direct_ambient_seperation_proc,
+                                az::separate_frame,
                                 az::highpass3_portable,
                                 az::mix_block,
                                 az::limit_block,
-                                az_Delay_frame_proc,
+                                az::delay_frame,
                                 "portable"};
 
 #if defined(AZ_X86_FAST_FORMS)

@@ -6,14 +6,29 @@
 // types to int32_t/int64_t are modular (C++20), and >> on a signed value is
 // an arithmetic shift (C++20), rounding toward minus infinity.
 //
-// ARM builds may redefine a helper in src/arm/fixed_point_arm.h when an
-// instruction computes it exactly; the tests prove both forms equal.
+// Where an ARMv5TE instruction computes a helper exactly (the 32 x 16-bit
+// multiply-high forms and the leading-zero count at the end of this file),
+// ARM builds take that helper, under the same name, from
+// fixed_point_armv5e.h instead; kernels are written once against these
+// names, and the tests hold both forms to the same formulas.
 #ifndef AZ_FIXED_POINT_H
 #define AZ_FIXED_POINT_H
 
+#include <bit>
 #include <cstdint>
 
+#include "arm_features.h"
+
 namespace az {
+
+// --- Constants --------------------------------------------------------------
+
+// The Q31 word nearest to v, -1 <= v < 1 (a constant's value written as its
+// number: q31(0.3) is 0x26666666). For compile-time use only.
+consteval int32_t q31(double v) {
+    const double scaled = v * 2147483648.0;
+    return static_cast<int32_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+}
 
 // --- 32-bit wrapping arithmetic ---------------------------------------------
 
@@ -79,15 +94,36 @@ constexpr int64_t lo32u(int64_t x) { return static_cast<int64_t>(static_cast<uin
 constexpr int32_t mul32_hi(int32_t a, int32_t b) { return hi32(mul64(a, b)); }
 // (a * b) >> 31, low 32 bits kept: the Q31 product with truncation.
 constexpr int32_t mul32_q31(int32_t a, int32_t b) { return lo32(asr64(mul64(a, b), 31)); }
-// (a * b) >> 16 for a 32-bit a and a 16-bit b: the upper 32 bits of the
-// 48-bit product (SMULWB/SMULWT).
-constexpr int32_t mul32x16_hi(int32_t a, int16_t b) { return lo32(asr64(mul64(a, b), 16)); }
 // (a * b) >> 15, low 32 bits kept: a Q15 product with truncation.
 constexpr int32_t mul32x16_q15(int32_t a, int16_t b) { return lo32(asr64(mul64(a, b), 15)); }
+
+// x saturated to the 16-bit range -32768..32767, as a 32-bit word.
+constexpr int32_t sat16(int32_t x) { return x > 32767 ? 32767 : (x < -32768 ? -32768 : x); }
 
 // Upper half of a word (x >> 16, arithmetic) as a 16-bit value.
 constexpr int16_t hi16(int32_t x) { return static_cast<int16_t>(x >> 16); }
 
 }  // namespace az
+
+#if AZ_ARM_DSP
+#include "fixed_point_armv5e.h"
+#else
+
+namespace az {
+
+// (a * b) >> 16 for a 32-bit a and a 16-bit b: the upper 32 bits of the
+// 48-bit product, which always fit (SMULWB).
+constexpr int32_t mul32x16_hi(int32_t a, int16_t b) { return lo32(asr64(mul64(a, b), 16)); }
+// (a * w[15:0]) >> 16, the low half of w taken as a signed 16-bit factor
+// (SMULWB).
+constexpr int32_t mul32_lo16(int32_t a, int32_t w) { return mul32x16_hi(a, static_cast<int16_t>(w)); }
+// (a * w[31:16]) >> 16, the upper half of w as the factor (SMULWT).
+constexpr int32_t mul32_hi16(int32_t a, int32_t w) { return mul32x16_hi(a, hi16(w)); }
+// Number of leading zero bits of x, 0..32 (32 for x == 0) (CLZ).
+constexpr int clz32(uint32_t x) { return std::countl_zero(x); }
+
+}  // namespace az
+
+#endif  // AZ_ARM_DSP
 
 #endif  // AZ_FIXED_POINT_H

@@ -1,7 +1,7 @@
 # ARMv7-A Thumb-2 with clang, soft-float calling convention, on Debian's
 # arm-linux-gnueabi sysroot; the tests run under qemu-user on a Cortex-A9.
 # The nearest this machine comes to the Android armeabi-v7a build (clang,
-# Thumb-2, the DSP kernels of src/*/arm/), without the NDK's libc and C++
+# Thumb-2, the ARMv5TE DSP kernels *_armv5e.cpp), without the NDK's libc and C++
 # library. Not a preset; configure with
 #   cmake -S . -B build/armv7-thumb-clang -G Ninja -DCMAKE_BUILD_TYPE=Release \
 #     -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/armv7-thumb-clang.cmake \

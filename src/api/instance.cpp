@@ -3,33 +3,25 @@
 #include <cstring>
 
 #include "api/alloc.h"
-#include "engine/float_conv.h"
+#include "api/api.h"
+#include "conditioning/conditioning.h"
+#include "engine/engine.h"
 #include "fixed_point.h"
+#include "spectral/spectral.h"
+#include "tables/tables.h"
 #include "tovelin_audiozoom.h"
+
+static_assert(AZ_VERSION == AZ_PROJECT_VERSION_PATCH, "AZ_VERSION is the patch number of the project version");
 
 namespace {
 
 constexpr int kChannelWords = 2048;
 
-struct RateEntry {
-    int32_t rate;
-    const AzBiquadCoef *hpf;
-};
-
-// Rate codes 1..5; every other code selects 48000 Hz.
-const RateEntry kRateCodes[5] = {
-    {44100, &fCoeff_HPF_44k}, {32000, &fCoeff_HPF_32k}, {24000, &fCoeff_HPF_24k},
-    {22050, &fCoeff_HPF_22k}, {16000, &fCoeff_HPF_16k},
-};
-
 // One processing call of at most 2048 frames (n = frames, n >= 0).
 void process_frames(AudioZoomInstance *inst, const int16_t *src, int16_t *dst, int32_t n) {
     inst->cntr_scale = 0x7FFFFFFF;
 
-    // Pass-through for every zoom position up to 1.0 in single precision:
-    // trunc(zoom * 10 - 11) < 0. Each step is one IEEE single operation.
-    const float t = inst->zoom_pos * 10.0f - 11.0f;
-    if (az::trunc_to_int32(t) < 0) {
+    if (az_zoom_passes_through(inst->zoom_pos)) {
         if (src != dst) {
             for (int32_t i = 0; i < 2 * n; ++i) dst[i] = src[i];
         }
@@ -39,7 +31,7 @@ void process_frames(AudioZoomInstance *inst, const int16_t *src, int16_t *dst, i
     AzChannelBuffers *b = inst->buffers;
     b->count = n;
     if (n == 0) {
-        TavoAudioZoom_Exe(inst);
+        az::stream_process(inst, &az::block_chain);
         return;
     }
     // All input is read before any output is written, so dst may equal src.
@@ -47,7 +39,7 @@ void process_frames(AudioZoomInstance *inst, const int16_t *src, int16_t *dst, i
         b->left[i] = az::shl32(src[2 * i], 16);
         b->right[i] = az::shl32(src[2 * i + 1], 16);
     }
-    TavoAudioZoom_Exe(inst);
+    az::stream_process(inst, &az::block_chain);
     for (int32_t i = 0; i < n; ++i) {
         dst[2 * i] = static_cast<int16_t>(b->left[i]);
         dst[2 * i + 1] = static_cast<int16_t>(b->right[i]);
@@ -56,47 +48,42 @@ void process_frames(AudioZoomInstance *inst, const int16_t *src, int16_t *dst, i
 
 }  // namespace
 
-extern "C" {
+namespace az {
 
-AudioZoomInstance *Orvalis_AudioZoom_Init(void) {
-    auto *inst = static_cast<AudioZoomInstance *>(az::alloc_bytes(sizeof(AudioZoomInstance)));
+AudioZoomInstance *create_instance() {
+    auto *inst = static_cast<AudioZoomInstance *>(alloc_bytes(sizeof(AudioZoomInstance)));
     if (inst == nullptr) return nullptr;
     std::memset(inst, 0, sizeof(*inst));
 
-    auto *b = static_cast<AzChannelBuffers *>(az::alloc_bytes(sizeof(AzChannelBuffers)));
+    auto *b = static_cast<AzChannelBuffers *>(alloc_bytes(sizeof(AzChannelBuffers)));
     if (b == nullptr) {
-        az::free_bytes(inst);
+        free_bytes(inst);
         return nullptr;
     }
     std::memset(b, 0, sizeof(*b));
     inst->buffers = b;
 
     const std::size_t bytes = kChannelWords * sizeof(int32_t);
-    b->left = static_cast<int32_t *>(az::alloc_bytes(bytes));
-    b->right = static_cast<int32_t *>(az::alloc_bytes(bytes));
-    b->cntr = static_cast<int32_t *>(az::alloc_bytes(bytes));
+    b->left = static_cast<int32_t *>(alloc_bytes(bytes));
+    b->right = static_cast<int32_t *>(alloc_bytes(bytes));
+    b->cntr = static_cast<int32_t *>(alloc_bytes(bytes));
     if (b->left == nullptr || b->right == nullptr || b->cntr == nullptr) {
-        Orvalis_AudioZoom_DeInit(inst);  // frees exactly what was obtained
+        release_instance(inst);  // frees exactly what was obtained
         return nullptr;
     }
     return inst;
 }
 
-int32_t Orvalis_AudioZoom_SamplingRateConfig(AudioZoomInstance *inst, int32_t code) {
+int32_t configure_rate(AudioZoomInstance *inst, int32_t code) {
     if (inst == nullptr) return AZ_ERR_NO_INSTANCE;
 
-    const uint32_t index = static_cast<uint32_t>(code) - 1u;
-    if (index < 5u) {
-        inst->sample_rate = kRateCodes[index].rate;
-        inst->hpf_coef = kRateCodes[index].hpf;
-    } else {
-        inst->sample_rate = 48000;
-        inst->hpf_coef = &fCoeff_HPF_48k;
-    }
+    const RateInfo &rate = rate_of_code(code);
+    inst->sample_rate = rate.hz;
+    inst->hpf_coef = rate.hpf;
 
     az_Table_init(inst);
-    az_depth_init(inst);
-    az_limiter_init(inst);
+    depth_init(inst);
+    limiter_init(inst->cntr, inst->sample_rate);
     az_doDelay_init(inst);
 
     inst->in_fill = 0;
@@ -111,17 +98,19 @@ int32_t Orvalis_AudioZoom_SamplingRateConfig(AudioZoomInstance *inst, int32_t co
     return AZ_OK;
 }
 
-int32_t Orvalis_AudioZoom_ZoomPosConfig(AudioZoomInstance *inst, float zoom) {
+int32_t set_zoom(AudioZoomInstance *inst, float zoom) {
     if (inst == nullptr) return AZ_ERR_NO_INSTANCE;
     inst->zoom_pos = zoom;
     inst->zoom_active = (zoom >= 1.0f) ? 1 : 0;  // ordered: NaN gives 0
     return (zoom < 1.0f) ? AZ_ZOOM_BELOW_ONE : AZ_OK;
 }
 
-int32_t Orvalis_AudioZoom_Exe(AudioZoomInstance *inst, const int16_t *src, int16_t *dst,
-                              int32_t count) {
+int32_t process(AudioZoomInstance *inst, const int16_t *src, int16_t *dst, int32_t count) {
     if (inst == nullptr || src == nullptr || dst == nullptr) return AZ_ERR_NO_INSTANCE;
     if (count < 0) return AZ_OK;  // nothing read, written or changed
+    // The engine needs the tables and set-ups of a rate configuration, which
+    // always leaves a sample rate; a created instance has none.
+    if (inst->sample_rate == 0 && !az_zoom_passes_through(inst->zoom_pos)) return AZ_ERR_NOT_CONFIGURED;
 
     // Calls longer than the 2048-sample channel buffers run as consecutive
     // chunks; the engine's output does not depend on how a stream is cut.
@@ -136,18 +125,32 @@ int32_t Orvalis_AudioZoom_Exe(AudioZoomInstance *inst, const int16_t *src, int16
     return AZ_OK;
 }
 
-void Orvalis_AudioZoom_DeInit(AudioZoomInstance *inst) {
+void release_instance(AudioZoomInstance *inst) {
     if (inst == nullptr) return;
     AzChannelBuffers *b = inst->buffers;
     if (b != nullptr) {
-        az::free_bytes(b->left);
-        az::free_bytes(b->right);
-        az::free_bytes(b->cntr);
-        az::free_bytes(b);
+        free_bytes(b->left);
+        free_bytes(b->right);
+        free_bytes(b->cntr);
+        free_bytes(b);
     }
-    az::free_bytes(inst);
+    free_bytes(inst);
 }
 
-int32_t obx_az_check_version(void) { return AZ_VERSION; }
+}  // namespace az
+
+extern "C" {
+
+AudioZoomInstance *Orvalis_AudioZoom_Init(void) { return az::create_instance(); }
+int32_t Orvalis_AudioZoom_SamplingRateConfig(AudioZoomInstance *inst, int32_t code) {
+    return az::configure_rate(inst, code);
+}
+int32_t Orvalis_AudioZoom_ZoomPosConfig(AudioZoomInstance *inst, float zoom) { return az::set_zoom(inst, zoom); }
+int32_t Orvalis_AudioZoom_Exe(AudioZoomInstance *inst, const int16_t *src, int16_t *dst, int32_t count) {
+    return az::process(inst, src, dst, count);
+}
+void Orvalis_AudioZoom_DeInit(AudioZoomInstance *inst) { az::release_instance(inst); }
+
+int32_t obx_az_check_version(void) { return AZ_PROJECT_VERSION_PATCH; }
 
 }  // extern "C"

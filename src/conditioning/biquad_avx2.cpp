@@ -13,7 +13,7 @@
 
 #include <immintrin.h>
 
-#include "tovelin_audiozoom.h"
+#include "conditioning/conditioning.h"
 
 namespace az {
 
@@ -87,7 +87,7 @@ void highpass3_avx2(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, A
     }
     for (int k = 0; k < 3; ++k) {
         *st[k] = {lane_word(x1, k), lane_word(x2, k), lane_word(y1, k), lane_word(y2, k), lane_word(acc, k)};
-        if (i < n) Tavo_BQ_narrow_sh2sh(ch[k] + i, n - i, coef, st[k]);
+        if (i < n) biquad_sh2sh(ch[k] + i, n - i, *coef, *st[k]);
     }
 }
 

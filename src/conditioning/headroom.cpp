@@ -1,5 +1,7 @@
-// headroom.cpp - the chain's three bits of headroom and their compensation.
-#include "fixed_point.h"
+// headroom.cpp - the chain's three bits of headroom and their compensation,
+// and the exported variants with a shift argument (az_apply_headroom_arm,
+// az_cmpns_headroom_arm).
+#include "conditioning/conditioning.h"
 #include "tovelin_audiozoom.h"
 
 extern "C" {
@@ -8,11 +10,7 @@ extern "C" {
 // arithmetic shift (round toward minus infinity): full scale to x * 8192.
 void az_apply_headroom(AudioZoomInstance *inst) {
     AzChannelBuffers *b = inst->buffers;
-    const int32_t len = 2 * (b->count / 2);
-    for (int32_t i = 0; i < len; ++i) {
-        b->left[i] = az::asr32(b->left[i], 3);
-        b->right[i] = az::asr32(b->right[i], 3);
-    }
+    az::shift_right_pair(b->left, b->right, 2 * (b->count / 2), 3);
 }
 
 // left, right and cntr, samples 0..2m-1, multiplied by 8 without saturation
@@ -21,11 +19,24 @@ void az_apply_headroom(AudioZoomInstance *inst) {
 void az_cmpns_headroom(AudioZoomInstance *inst) {
     AzChannelBuffers *b = inst->buffers;
     const int32_t len = 2 * (b->count / 2);
-    for (int32_t i = 0; i < len; ++i) {
-        b->left[i] = az::shl32(b->left[i], 3);
-        b->right[i] = az::shl32(b->right[i], 3);
-        b->cntr[i] = az::shl32(b->cntr[i], 3);
-    }
+    az::shift_left_pair(b->left, b->right, len, 3);
+    az::shift_left(b->cntr, len, 3);
+}
+
+// left and right, samples 0..2m-1, shifted right arithmetically by shift
+// (0..31): the scale drops by 2^shift, rounding toward minus infinity. cntr
+// is not touched. Callers give a pair count m = count / 2 that is a positive
+// multiple of 8; this form accepts any m with the same results.
+void az_apply_headroom_arm(AudioZoomInstance *inst, int32_t shift) {
+    AzChannelBuffers *b = inst->buffers;
+    az::shift_right_pair(b->left, b->right, 2 * (b->count / 2), static_cast<int>(shift));
+}
+
+// left and right shifted left by shift (0..31) without saturation: bits
+// above bit 31 are lost. cntr is not touched. Same pair counts.
+void az_cmpns_headroom_arm(AudioZoomInstance *inst, int32_t shift) {
+    AzChannelBuffers *b = inst->buffers;
+    az::shift_left_pair(b->left, b->right, 2 * (b->count / 2), static_cast<int>(shift));
 }
 
 }  // extern "C"

@@ -2,8 +2,9 @@
 // frames (256 samples, hop 128), with a peak hold over the last frames.
 #include <cstring>
 
-#include "conditioning/limiter.h"
+#include "conditioning/conditioning.h"
 #include "fixed_point.h"
+#include "tables/tables.h"
 #include "tovelin_audiozoom.h"
 
 namespace {
@@ -13,6 +14,7 @@ constexpr int32_t kRing = 32;
 // Output ceiling: 0x0FFFFFFF at x * 8192 becomes 0x7FFFFFF8 after the x 8
 // headroom compensation.
 constexpr int32_t kCeiling = 0x0FFFFFFF;
+static_assert(kCeiling == az::q31(0.125) - 1, "one unit below an eighth of full scale");
 
 }  // namespace
 
@@ -63,45 +65,29 @@ void frame_gain(AzCntrState *st, int32_t p, int32_t *yl, int32_t *yr, int32_t n)
 
 }  // namespace
 
-extern "C" {
+namespace az {
 
 // Resets both pairs: ring positions 0, accumulators and tails cleared, hold
 // length from the rate (unchanged for a rate outside the six). The peak rings
 // are kept: their old entries still take part in the first frames' hold.
-void az_limiter_init(AudioZoomInstance *inst) {
-    AzCntrState *st = &inst->cntr;
-    st->lim_hist_pos[0] = 0;
-    st->lim_hist_pos[1] = 0;
-    switch (inst->sample_rate) {
-    case 16000: st->lim_hold_frames = 7; break;
-    case 22050:
-    case 24000: st->lim_hold_frames = 9; break;
-    case 32000: st->lim_hold_frames = 12; break;
-    case 44100:
-    case 48000: st->lim_hold_frames = 17; break;
-    default: break;
-    }
-    std::memset(st->lim_ola_left, 0, sizeof(st->lim_ola_left));
-    std::memset(st->lim_ola_right, 0, sizeof(st->lim_ola_right));
-    std::memset(st->lim_tail_left, 0, sizeof(st->lim_tail_left));
-    std::memset(st->lim_tail_right, 0, sizeof(st->lim_tail_right));
+void limiter_init(AzCntrState &st, int32_t rate_hz) {
+    st.lim_hist_pos[0] = 0;
+    st.lim_hist_pos[1] = 0;
+    if (const RateInfo *r = rate_of_hz(rate_hz)) st.lim_hold_frames = r->limiter_hold_frames;
+    std::memset(st.lim_ola_left, 0, sizeof(st.lim_ola_left));
+    std::memset(st.lim_ola_right, 0, sizeof(st.lim_ola_right));
+    std::memset(st.lim_tail_left, 0, sizeof(st.lim_tail_left));
+    std::memset(st.lim_tail_right, 0, sizeof(st.lim_tail_right));
 }
 
-// Limits one block of N = buffers->count samples (even, <= 256) of left and
-// right on pair 0 or 1, in place; the output is the previous call's input.
-// Samples are at x * 8192; no output magnitude exceeds 0x0FFFFFFF. Frame 1
-// straddles the block boundary (previous tail + first half), frame 2 is the
-// block itself; each frame gets one gain and the Q15 window (halves summing
-// to 32766/32768), products (x w) >> 15, sums wrapping.
-void tq_limiter_proc(AudioZoomInstance *inst, int32_t *left, int32_t *right, int32_t pair) {
-    az::limit_block(inst->cntr, inst->tables.hann_tab, left, right, inst->buffers->count, pair);
-}
-
-}  // extern "C"
-
-namespace az {
-
-void limit_block(AzCntrState &state, const int16_t *w, int32_t *left, int32_t *right, int32_t n, int32_t pair) {
+// Limits one block of n samples (even, <= 256) of left and right on pair 0
+// or 1, in place; the output is the previous call's input. Samples are at
+// x * 8192; no output magnitude exceeds 0x0FFFFFFF. Frame 1 straddles the
+// block boundary (previous tail + first half), frame 2 is the block itself;
+// each frame gets one gain and the Q15 window w (halves summing to
+// 32766/32768), products (x w) >> 15, sums wrapping.
+void limit_block(AzCntrState &state, const int16_t *w, int32_t *left, int32_t *right, int32_t n,
+                 int32_t pair) {
     AzCntrState *st = &state;
     const int32_t h = n / 2;
     const size_t bytes = sizeof(int32_t) * static_cast<size_t>(n);
@@ -121,14 +107,14 @@ void limit_block(AzCntrState &state, const int16_t *w, int32_t *left, int32_t *r
     }
     frame_gain(st, pair, yl, yr, n);
     for (int32_t i = 0; i < h; ++i) {
-        ola_l[h + i] = az::add32(ola_l[h + i], az::mul32x16_q15(yl[i], w[i]));
-        ola_r[h + i] = az::add32(ola_r[h + i], az::mul32x16_q15(yr[i], w[i]));
+        ola_l[h + i] = add32(ola_l[h + i], mul32x16_q15(yl[i], w[i]));
+        ola_r[h + i] = add32(ola_r[h + i], mul32x16_q15(yr[i], w[i]));
     }
     std::memcpy(left, ola_l, bytes);
     std::memcpy(right, ola_r, bytes);
     for (int32_t i = 0; i < h; ++i) {
-        ola_l[i] = az::mul32x16_q15(yl[h + i], w[h + i]);
-        ola_r[i] = az::mul32x16_q15(yr[h + i], w[h + i]);
+        ola_l[i] = mul32x16_q15(yl[h + i], w[h + i]);
+        ola_r[i] = mul32x16_q15(yr[h + i], w[h + i]);
     }
 
     // Frame 2: the block itself.
@@ -136,12 +122,12 @@ void limit_block(AzCntrState &state, const int16_t *w, int32_t *left, int32_t *r
     std::memcpy(yr, xr, bytes);
     frame_gain(st, pair, yl, yr, n);
     for (int32_t i = 0; i < h; ++i) {
-        ola_l[i] = az::add32(ola_l[i], az::mul32x16_q15(yl[i], w[i]));
-        ola_r[i] = az::add32(ola_r[i], az::mul32x16_q15(yr[i], w[i]));
+        ola_l[i] = add32(ola_l[i], mul32x16_q15(yl[i], w[i]));
+        ola_r[i] = add32(ola_r[i], mul32x16_q15(yr[i], w[i]));
     }
     for (int32_t i = h; i < n; ++i) {
-        ola_l[i] = az::mul32x16_q15(yl[i], w[i]);
-        ola_r[i] = az::mul32x16_q15(yr[i], w[i]);
+        ola_l[i] = mul32x16_q15(yl[i], w[i]);
+        ola_r[i] = mul32x16_q15(yr[i], w[i]);
     }
     for (int32_t i = 0; i < h; ++i) {
         tail_l[i] = xl[h + i];
@@ -150,3 +136,13 @@ void limit_block(AzCntrState &state, const int16_t *w, int32_t *left, int32_t *r
 }
 
 }  // namespace az
+
+extern "C" {
+
+void az_limiter_init(AudioZoomInstance *inst) { az::limiter_init(inst->cntr, inst->sample_rate); }
+
+void tq_limiter_proc(AudioZoomInstance *inst, int32_t *left, int32_t *right, int32_t pair) {
+    az::limit_block(inst->cntr, inst->tables.hann_tab, left, right, inst->buffers->count, pair);
+}
+
+}  // extern "C"

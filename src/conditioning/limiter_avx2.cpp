@@ -18,9 +18,8 @@
 
 #include <immintrin.h>
 
-#include "conditioning/limiter.h"
+#include "conditioning/conditioning.h"
 #include "fixed_point.h"
-#include "tovelin_audiozoom.h"
 
 namespace az {
 

@@ -8,6 +8,9 @@
 
 namespace az {
 
+// Samples per channel of one block of the chain.
+constexpr int32_t kBlock = 256;
+
 // Process-wide block work buffers: a full input carry (255) plus the largest
 // call (2048) fit in 2304 words. One set per process (see the threading rule).
 constexpr int kBlockBufWords = 2304;
@@ -15,26 +18,33 @@ extern int32_t blockbuf_left[kBlockBufWords];
 extern int32_t blockbuf_right[kBlockBufWords];
 extern int32_t blockbuf_cntr[kBlockBufWords];
 
-// The block chain run on every complete block while the channel buffers
-// point at it (count = 256), with the call's two zoom gains.
-using BlockChainFn = void (*)(AudioZoomInstance *inst, float centre_gain, float ambient_gain);
+// Process-wide centre block written by the centre synthesis.
+extern int32_t cntr_block[kBlock];
 
-// The library's block chain: stage driver, then conditioning and mix.
-void block_chain(AudioZoomInstance *inst, float centre_gain, float ambient_gain);
+// The block chain run on every complete block: 256 samples of left, right
+// and the centre channel, in place, with the call's two zoom gains.
+using BlockChainFn = void (*)(AudioZoomInstance *inst, int32_t *left, int32_t *right, int32_t *cntr,
+                              float centre_gain, float ambient_gain);
+
+// The library's block chain (block_chain.cpp). Left and right enter at host
+// value x 65536 and leave as sign-extended 16-bit output samples; the centre
+// leaves at 16-bit units x 8.
+void block_chain(AudioZoomInstance *inst, int32_t *left, int32_t *right, int32_t *cntr, float centre_gain,
+                 float ambient_gain);
 
 // The stream engine with a given block chain (TavoAudioZoom_Exe passes
-// block_chain; tests pass stand-ins to observe the framing alone).
+// block_chain; tests pass stand-ins to observe the framing alone). Reads
+// and answers inst->buffers (count frames); never re-points them.
 void stream_process(AudioZoomInstance *inst, BlockChainFn chain);
 
-// Process-wide centre block written by the centre extraction.
-extern int32_t cntr_block[256];
+// az_Delay_frame_proc: swaps count samples of x (and of y in mode 1)
+// through the 256-word rings at idx; returns the new index.
+int32_t delay_frame(int32_t *x, int32_t *y, int32_t *ring_x, int32_t *ring_y, int32_t idx, int32_t count,
+                    int32_t mode);
 
-// Block conditioning and zoom mix of one 256-sample block (buffers->count =
-// 256): to 16-bit units, 100 Hz high-pass of the three channels, the
-// single-precision mix, back to 32-bit, limiter pair 0, headroom
-// compensation, to output units. Left and right leave as sign-extended
-// 16-bit output samples; the centre leaves at 16-bit units x 8.
-void condition_and_mix_block(AudioZoomInstance *inst, float centre_gain, float ambient_gain);
+// Centre gain and ambient gain of getCenterGain / getAmbientGain.
+float centre_gain(float zoom_max, float zoom);
+float ambient_gain(float zoom_max, float zoom);
 
 // One output sample of the mix: ambience v x ambient gain + centre c x centre
 // gain in single precision, truncated toward zero, saturated to 16 bits.

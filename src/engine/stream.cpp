@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/engine.h"
+#include "tovelin_audiozoom.h"
 
 namespace az {
 
@@ -22,11 +23,6 @@ void copy_words(int32_t *dst, const int32_t *src, int32_t n) {
 
 }  // namespace
 
-void block_chain(AudioZoomInstance *inst, float centre_gain, float ambient_gain) {
-    AudioZoom_proc(inst);
-    condition_and_mix_block(inst, centre_gain, ambient_gain);
-}
-
 void stream_process(AudioZoomInstance *inst, BlockChainFn chain) {
     AzChannelBuffers *b = inst->buffers;
     int32_t *const left = b->left;
@@ -34,8 +30,8 @@ void stream_process(AudioZoomInstance *inst, BlockChainFn chain) {
     int32_t *const cntr = b->cntr;
     const int32_t n = b->count;
 
-    const float centre_gain = getCenterGain(inst->zoom_max, inst->zoom_pos);
-    const float ambient_gain = getAmbientGain(inst->zoom_max, inst->zoom_pos);
+    const float cg = centre_gain(inst->zoom_max, inst->zoom_pos);
+    const float ag = ambient_gain(inst->zoom_max, inst->zoom_pos);
 
     const int32_t F = inst->in_fill;
     const int32_t O = inst->out_pending;
@@ -63,17 +59,7 @@ void stream_process(AudioZoomInstance *inst, BlockChainFn chain) {
     copy_words(inst->in_carry_left, left + m, n - m);
     copy_words(inst->in_carry_right, right + m, n - m);
 
-    b->count = 256;
-    for (int32_t j = 0; j <= B - 256; j += 256) {
-        b->left = blockbuf_left + j;
-        b->right = blockbuf_right + j;
-        b->cntr = blockbuf_cntr + j;
-        chain(inst, centre_gain, ambient_gain);
-    }
-    b->count = n;
-    b->left = left;
-    b->right = right;
-    b->cntr = cntr;
+    for (int32_t j = 0; j <= B - kBlock; j += kBlock) chain(inst, blockbuf_left + j, blockbuf_right + j, blockbuf_cntr + j, cg, ag);
 
     // Answer: the O pending samples first, then the oldest of this call's
     // blocks (n >= O by the invariant).

@@ -1,8 +1,6 @@
-// second_form.h - the band loop of the separation's exported second form,
-// shared by its portable form (separation_arm.cpp) and its ARMv5TE form
-// (arm/separation_arm.cpp). The two differ only in how they find the
-// normalising shift S (Shift) and run the 31-step restoring division (Div),
-// both of which give the same results on every input.
+// second_form.h - the band loop of the separation's exported second form
+// (second_form.cpp), with its normalising shift S (Shift) and 31-step
+// restoring division (Div) as parameters.
 #ifndef AZ_SEPARATION_SECOND_FORM_H
 #define AZ_SEPARATION_SECOND_FORM_H
 
@@ -17,6 +15,14 @@ namespace az {
 // truncated (Q31).
 inline constexpr int32_t kBalanceBands = 35;
 inline constexpr int32_t kBalanceWeightQ31 = 0x03A83A83;
+static_assert(kBalanceWeightQ31 == q31(1.0 / 35) - 1, "2^31 / 35 truncated, one unit below the nearest Q31 value");
+
+// The second form's shift rule S(x) (second_form.cpp) and its division,
+// floor(num 2^31 / den) for 0 <= num < den, 0x7FFFFFFF for num >= den > 0, 0
+// for num < 0 < den: restoring_div31 in 64 bits, or the 32-bit form of
+// second_form_armv5e.cpp on ARMv5TE, with the same results.
+int second_form_shift(int64_t x);
+int32_t second_form_div31(int64_t num, int32_t den);
 
 // Shift: S(x), 0 for x < 0x7FFFFFFF, else the multiple of 3 that brings x
 // below 2^31. Div: floor(num 2^31 / den) for 0 <= num < den, 0x7FFFFFFF for
@@ -57,7 +63,7 @@ struct SecondForm {
             const int32_t lo = edges[b], n = sub32(edges[b + 1], lo);
             const BandStats cur = band_stats(left, right, lo, edges[b + 1]);
             const BandStats avg = smooth_band(avgs, b, cur);
-            az_Write_cpxC_DAS_arm(n, cntr + p, left + p, right + p, band_gain(cur, avg, sqrt_tab), *scale);
+            write_centre_bins(n, cntr + p, left + p, right + p, band_gain(cur, avg, sqrt_tab), *scale);
             p = add32(p, n);
             if (b < kBalanceBands) *balance = add32(*balance, balance_share(avg));
         }

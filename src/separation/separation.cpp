@@ -9,6 +9,7 @@
 // saturates. No floating point and no division instruction.
 #include "separation/separation.h"
 
+#include "tables/tables.h"
 #include "tovelin_audiozoom.h"
 
 namespace az {
@@ -48,22 +49,45 @@ int32_t separation_band_gain(AzCntrState *st, const AzTableSet *tables, int32_t 
     return band_gain<norm_shift3, norm_shift7, div31>(st, tables, b);
 }
 
-}  // namespace az
-
-extern "C" {
+// The band table of the rate (a rate outside the six gets that of 48000 Hz);
+// clears all 38 entries of the four averages.
+void separation_init(int32_t rate, int32_t *band_count, const int32_t **band_edges, AzCntrState *st,
+                     const AzTableSet *tables) {
+    const RateInfo *r = rate_of_hz(rate);
+    if (r == nullptr) r = &rate_of_code(0);
+    *band_count = r->band_count;
+    *band_edges = tables->*(r->band_edges);
+    for (int64_t &a : st->avg_pow_left) a = 0;
+    for (int64_t &a : st->avg_pow_right) a = 0;
+    for (int64_t &a : st->avg_cross_re) a = 0;
+    for (int64_t &a : st->avg_cross_im) a = 0;
+}
 
 // Writes bins 0..256 of st->cpxbuf_cntr from bins 0..256 of cpxbuf_left and
 // cpxbuf_right; scale is unused (st->out_scale carries the same value).
 // Per bin: t = (left g + right g) >> 32, i.e. g (left + right) / 2 on the
 // channels' scale, then (t out_scale) >> 31.
-void az_direct_ambient_seperation_proc(AzCntrState *st, const AzTableSet *tables, int32_t) {
-    using namespace az;
+void separate_frame(AzCntrState *st, const AzTableSet *tables, int32_t) {
     ComplexQ31 *out = st->cpxbuf_cntr;
     for (int32_t b = 0; b < st->band_count; ++b) {
         const int32_t g = separation_band_gain(st, tables, b);
         out = write_band(out, st->cpxbuf_left, st->cpxbuf_right, st->band_edges[b], st->band_edges[b + 1], g,
                          st->out_scale);
     }
+}
+
+}  // namespace az
+
+extern "C" {
+
+void az_direct_ambient_seperation_init(int32_t rate, int32_t *band_count,
+                                       const int32_t **band_edges, AzCntrState *st,
+                                       const AzTableSet *tables) {
+    az::separation_init(rate, band_count, band_edges, st, tables);
+}
+
+void az_direct_ambient_seperation_proc(AzCntrState *st, const AzTableSet *tables, int32_t scale) {
+    az::separate_frame(st, tables, scale);
 }
 
 }  // extern "C"

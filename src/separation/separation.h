@@ -15,10 +15,13 @@
 
 namespace az {
 
-// Averaging weights, Q31: alpha on the past (one unit below 0.9), beta on the
-// current frame; alpha + beta = 0x7FFFFFFE.
+// Averaging weights, Q31: alpha on the past, beta on the current frame, each
+// one unit below its nearest Q31 value (0.9, 0.1), so alpha + beta =
+// 0x7FFFFFFE.
 inline constexpr int32_t kAvgPastQ31 = 0x73333332;
 inline constexpr int32_t kAvgNewQ31 = 0x0CCCCCCC;
+static_assert(kAvgPastQ31 == q31(0.9) - 1, "alpha is one unit below 0.9");
+static_assert(kAvgNewQ31 == q31(0.1) - 1, "beta is one unit below 0.1");
 // Largest value a normalised quantity may keep.
 inline constexpr int64_t kNormLimit = 0x7FFFFFFE;
 
@@ -153,8 +156,9 @@ GainQuotient gain_quotient(const BandStats &cur, const BandStats &avg) {
 }
 
 // Gain floor 0.3 in Q31, and the threshold at or below which it replaces g.
-inline constexpr int32_t kGainFloorQ31 = 0x26666666;
+inline constexpr int32_t kGainFloorQ31 = q31(0.3);
 inline constexpr int32_t kGainThresholdQ31 = 0x26666665;
+static_assert(kGainThresholdQ31 == kGainFloorQ31 - 1, "a gain at or below the floor's lower neighbour is floored");
 
 // A band's gain from its statistics (cur) and updated averages (avg), with
 // the normalising shifts N(x, 3) and N(x, 7) and the 31-bit division as
@@ -180,6 +184,23 @@ int32_t band_gain(AzCntrState *st, const AzTableSet *tables, int32_t b) {
     const BandAverages avgs{st->avg_pow_left, st->avg_pow_right, st->avg_cross_re, st->avg_cross_im};
     return gain_from_stats<Norm3, Norm7, Div>(cur, smooth_band(avgs, b, cur), tables->sqrt_tab);
 }
+
+// az_fsqrt: the table-driven square root of a Q31 x (0..0x7FFFFFFF).
+int32_t fsqrt(int32_t x, const int32_t *table);
+
+// az_Write_cpxC_DAS_arm: centre bins for one band at dst, 2 (((gain (l + r))
+// >> 32) scale >> 32); one bin for n <= 0.
+void write_centre_bins(int32_t n, ComplexQ31 *dst, const ComplexQ31 *left, const ComplexQ31 *right,
+                       int32_t gain, int32_t scale);
+
+// az_direct_ambient_seperation_init: band count and edges for a rate in Hz
+// from the instance's table set; the four averages cleared.
+void separation_init(int32_t rate, int32_t *band_count, const int32_t **band_edges, AzCntrState *st,
+                     const AzTableSet *tables);
+
+// az_direct_ambient_seperation_proc: bins 0..256 of st->cpxbuf_cntr from
+// the left and right spectra of st (the third argument is not read).
+void separate_frame(AzCntrState *st, const AzTableSet *tables, int32_t scale);
 
 // Steps the separation through band b of st's current spectra (band_gain
 // with the shifting loops and the restoring division). Called once per band

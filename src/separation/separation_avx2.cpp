@@ -17,7 +17,6 @@
 #include <immintrin.h>
 
 #include "separation/separation.h"
-#include "tovelin_audiozoom.h"
 
 namespace az {
 

@@ -10,41 +10,55 @@
 // the synthesis window and overlap-add give the centre block on that scale.
 // The frame analysed in call t is [block t-1, block t]; its first half meets
 // the history saved in call t-1, so out is the centre of block t-1.
-#include "spectral/centre_frame.h"
-
 #include "fast_forms.h"
+#include "separation/separation.h"
+#include "spectral/spectral.h"
 #include "tovelin_audiozoom.h"
 
 namespace az {
 
-void centre_frame(AudioZoomInstance *inst, int32_t *out, SeparationStep separate) {
-    AzCntrState *st = &inst->cntr;
-    const AzTableSet *tab = &inst->tables;
-    const int32_t *left = inst->buffers->left, *right = inst->buffers->right;
-    const int32_t *win = tab->sin_tab;
-    ComplexQ31 *frame = st->cpxbuf_left;
+void centre_analysis(AzCntrState &st, const AzTableSet &tab, const int32_t *left, const int32_t *right) {
     const AzFastForms &ff = az_fast_forms();
-
+    ComplexQ31 *frame = st.cpxbuf_left;
     // The first half of the frame already holds the previous block, windowed
     // by the first window half at the end of the previous call.
-    ff.fill(left, right, frame + 256, win + 256);
-    ff.fft_forward(frame, 512, tab->twiddle_tab);
-    ff.bit_reverse(frame, 512, tab->bitrev_tab);
-    ff.split(st->cpxbuf_left, st->cpxbuf_right);
+    ff.fill(left, right, frame + 256, tab.sin_tab + 256);
+    ff.fft_forward(frame, 512, tab.twiddle_tab);
+    ff.bit_reverse(frame, 512, tab.bitrev_tab);
+    ff.split(st.cpxbuf_left, st.cpxbuf_right);
+}
 
-    st->out_scale = inst->cntr_scale;
-    separate(st, tab, inst->cntr_scale);
-
+void centre_synthesis(AzCntrState &st, const AzTableSet &tab, const int32_t *left, const int32_t *right,
+                      int32_t *out) {
     // Only bins 0..256 of the centre spectrum come from the separation; the
     // conjugate completion rebuilds 257..511, so the inverse frame is real.
-    ff.completion(st->cpxbuf_cntr, st->cpxbuf_left, st->cpxbuf_right);
-    ff.bit_reverse(st->cpxbuf_cntr, 512, tab->bitrev_tab);
-    ff.fft_inverse(st->cpxbuf_cntr, 512, tab->twiddle_tab);
-    ff.overlap_add(out, nullptr, st->overlab_hist, nullptr, st->cpxbuf_cntr, win);
+    const AzFastForms &ff = az_fast_forms();
+    ff.completion(st.cpxbuf_cntr, st.cpxbuf_left, st.cpxbuf_right);
+    ff.bit_reverse(st.cpxbuf_cntr, 512, tab.bitrev_tab);
+    ff.fft_inverse(st.cpxbuf_cntr, 512, tab.twiddle_tab);
+    ff.overlap_add(out, nullptr, st.overlab_hist, nullptr, st.cpxbuf_cntr, tab.sin_tab);
 
     // The current block, by the first window half, opens the next frame
     // (over the left spectrum, which nothing reads any more).
-    ff.fill(left, right, frame, win);
+    ff.fill(left, right, st.cpxbuf_left, tab.sin_tab);
+}
+
+void centre_frame(AudioZoomInstance *inst, const int32_t *left, const int32_t *right, int32_t *out,
+                  SeparationStep separate) {
+    AzCntrState &st = inst->cntr;
+    centre_analysis(st, inst->tables, left, right);
+    st.out_scale = inst->cntr_scale;
+    separate(&st, &inst->tables, inst->cntr_scale);
+    centre_synthesis(st, inst->tables, left, right, out);
+}
+
+// Restarts the centre path: the next frame starts from a zero previous block
+// and a zero history. cpxbuf_cntr is left as it is: every bin of it that is
+// read is written earlier in the same frame. The table pointers must be set.
+void depth_init(AudioZoomInstance *inst) {
+    az_mkcntr_init(inst);
+    for (ComplexQ31 &c : inst->cntr.cpxbuf_left) c = {0, 0};
+    for (ComplexQ31 &c : inst->cntr.cpxbuf_right) c = {0, 0};
 }
 
 }  // namespace az
@@ -52,27 +66,16 @@ void centre_frame(AudioZoomInstance *inst, int32_t *out, SeparationStep separate
 extern "C" {
 
 void az_mkcntr_proc(AudioZoomInstance *inst, int32_t *out) {
-    az::centre_frame(inst, out, az_fast_forms().separation);
+    az::centre_frame(inst, inst->buffers->left, inst->buffers->right, out, az_fast_forms().separation);
 }
 
 // Separation set-up for the configured rate, then a zero overlap history.
 void az_mkcntr_init(AudioZoomInstance *inst) {
     AzCntrState *st = &inst->cntr;
-    az_direct_ambient_seperation_init(inst->sample_rate, &st->band_count, &st->band_edges, st, &inst->tables);
+    az::separation_init(inst->sample_rate, &st->band_count, &st->band_edges, st, &inst->tables);
     az_overlabadd_init(st);
 }
 
-void az_overlabadd_init(AzCntrState *st) {
-    for (int32_t &h : st->overlab_hist) h = 0;
-}
-
-// Restarts the centre path: the next frame starts from a zero previous block
-// and a zero history. cpxbuf_cntr is left as it is: every bin of it that is
-// read is written earlier in the same frame. The table pointers must be set.
-void az_depth_init(AudioZoomInstance *inst) {
-    az_mkcntr_init(inst);
-    for (ComplexQ31 &c : inst->cntr.cpxbuf_left) c = {0, 0};
-    for (ComplexQ31 &c : inst->cntr.cpxbuf_right) c = {0, 0};
-}
+void az_depth_init(AudioZoomInstance *inst) { az::depth_init(inst); }
 
 }  // extern "C"

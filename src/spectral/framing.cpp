@@ -3,6 +3,7 @@
 #include "spectral/framing.h"
 
 #include "fixed_point.h"
+#include "tovelin_audiozoom.h"
 
 namespace az {
 
@@ -36,6 +37,11 @@ void az_get_cpx_conj(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3) {
 void az_get_cpx_conj2(ComplexQ31 *s1, ComplexQ31 *s2) {
     az::shift_and_mirror(s1);
     if (s2 != nullptr) az::shift_and_mirror(s2);
+}
+
+// Clears the overlap history of az_overlabadd.
+void az_overlabadd_init(AzCntrState *st) {
+    for (int32_t &h : st->overlab_hist) h = 0;
 }
 
 // Overlap-add of an inverse frame with the Q31 synthesis window: the first

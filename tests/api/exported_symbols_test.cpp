@@ -99,6 +99,56 @@ std::set<std::string> exported_names(const std::string &path) {
     return names;
 }
 
+// Names of the library's own (defined) symbols that a PLT slot relocation
+// (JUMP_SLOT) refers to: a call of the library to itself through the PLT.
+std::set<std::string> self_plt_names(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> f((std::istreambuf_iterator<char>(in)), {});
+    if (f.size() < 64 || std::memcmp(f.data(), "\x7f" "ELF", 4) != 0)
+        throw std::runtime_error("not an ELF file: " + path);
+    const bool is64 = f[4] == 2;
+    const uint16_t machine = read_le<uint16_t>(f, 0x12);
+    uint32_t jump_slot = 0;
+    switch (machine) {
+    case 3: case 62: jump_slot = 7; break;  // i386, x86-64
+    case 40: jump_slot = 22; break;         // ARM
+    case 183: jump_slot = 1026; break;      // AArch64
+    default: throw std::runtime_error("unknown ELF machine " + std::to_string(machine));
+    }
+    const std::size_t shoff = is64 ? read_le<uint64_t>(f, 0x28) : read_le<uint32_t>(f, 0x20);
+    const std::size_t shentsize = read_le<uint16_t>(f, is64 ? 0x3A : 0x2E);
+    const std::size_t shnum = read_le<uint16_t>(f, is64 ? 0x3C : 0x30);
+    auto field = [&](std::size_t i, std::size_t off64, std::size_t off32) -> std::size_t {
+        const std::size_t base = shoff + i * shentsize;
+        return is64 ? read_le<uint64_t>(f, base + off64) : read_le<uint32_t>(f, base + off32);
+    };
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < shnum; ++i) {
+        const uint32_t type = read_le<uint32_t>(f, shoff + i * shentsize + 4);
+        if (type != 4 && type != 9) continue;  // SHT_RELA, SHT_REL
+        const std::size_t off = field(i, 0x18, 0x10), size = field(i, 0x20, 0x14);
+        const std::size_t entsize = field(i, 0x38, 0x24);
+        const std::size_t symtab = read_le<uint32_t>(f, shoff + i * shentsize + (is64 ? 0x28 : 0x18));
+        const std::size_t symoff = field(symtab, 0x18, 0x10), symentsize = field(symtab, 0x38, 0x24);
+        const std::size_t stroff = field(read_le<uint32_t>(f, shoff + symtab * shentsize + (is64 ? 0x28 : 0x18)), 0x18, 0x10);
+        for (std::size_t r = off; r + entsize <= off + size; r += entsize) {
+            const uint64_t info = is64 ? read_le<uint64_t>(f, r + 8) : read_le<uint32_t>(f, r + 4);
+            const uint32_t rtype = is64 ? static_cast<uint32_t>(info) : static_cast<uint32_t>(info & 0xFF);
+            const std::size_t sym = is64 ? static_cast<std::size_t>(info >> 32) : static_cast<std::size_t>(info >> 8);
+            if (rtype != jump_slot || sym == 0) continue;
+            const std::size_t e = symoff + sym * symentsize;
+            const uint16_t shndx = read_le<uint16_t>(f, e + (is64 ? 6 : 14));
+            if (shndx == 0) continue;  // an import (libc, runtime)
+            names.insert(reinterpret_cast<const char *>(f.data() + stroff + read_le<uint32_t>(f, e)));
+        }
+    }
+    return names;
+}
+
+TEST(ExportedSymbols, NoCallOfTheLibraryToItselfThroughThePlt) {
+    for (const auto &n : self_plt_names(AZ_SHARED_LIBRARY_PATH)) ADD_FAILURE() << "PLT call to own name: " << n;
+}
+
 TEST(ExportedSymbols, ExactlyTheInterface) {
     const std::set<std::string> got = exported_names(AZ_SHARED_LIBRARY_PATH);
     const std::set<std::string> want(std::begin(kInterface), std::end(kInterface));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -32,10 +33,16 @@ TEST(RateConfig, CodesSelectRateAndHighPass) {
         ASSERT_TRUE(inst);
         EXPECT_EQ(Orvalis_AudioZoom_SamplingRateConfig(inst.get(), c.code), AZ_OK) << c.code;
         EXPECT_EQ(inst->sample_rate, c.rate) << c.code;
+        EXPECT_EQ(az_rate_hz(c.code), c.rate) << c.code;
         EXPECT_EQ(inst->hpf_coef, c.hpf) << c.code;
         EXPECT_EQ(inst->in_fill, 0);
         EXPECT_EQ(inst->out_pending, 256);
     }
+}
+
+TEST(RateConfig, RateCodeOfHzInvertsTheCodes) {
+    for (int32_t code = 0; code <= 5; ++code) EXPECT_EQ(az_rate_code(az_rate_hz(code)), code);
+    for (int32_t hz : {0, 8000, 44099, 96000, -48000}) EXPECT_EQ(az_rate_code(hz), -1) << hz;
 }
 
 TEST(RateConfig, LeavesZoomAloneAndRestartsTheStream) {
@@ -68,6 +75,9 @@ TEST(ZoomPos, SetterStatusActivityAndPassThrough) {
         {1.0f, AZ_OK, 1, true},   {1.05f, AZ_OK, 1, false}, {0.5f, AZ_ZOOM_BELOW_ONE, 0, true},
         {-1.0f, AZ_ZOOM_BELOW_ONE, 0, true}, {nan, AZ_OK, 0, false}, {4.0f, AZ_OK, 1, false},
         {std::nextafter(1.0f, 2.0f), AZ_OK, 1, false},
+        {-std::numeric_limits<float>::infinity(), AZ_ZOOM_BELOW_ONE, 0, true},
+        {std::numeric_limits<float>::infinity(), AZ_OK, 1, false},
+        {-3e38f, AZ_ZOOM_BELOW_ONE, 0, true}, {3e38f, AZ_OK, 1, false},
     };
     for (const auto &c : cases) {
         auto inst = make_instance();
@@ -79,6 +89,7 @@ TEST(ZoomPos, SetterStatusActivityAndPassThrough) {
         std::vector<int16_t> out(in.size(), 0x5555);
         Orvalis_AudioZoom_Exe(inst.get(), in.data(), out.data(), static_cast<int32_t>(in.size()));
         EXPECT_EQ(out == in, c.passes_through) << c.zoom;
+        EXPECT_EQ(az_zoom_passes_through(c.zoom) != 0, c.passes_through) << c.zoom;
         EXPECT_EQ(inst->in_fill, c.passes_through ? 0 : 100) << c.zoom;
         EXPECT_EQ(inst->cntr_scale, 0x7FFFFFFF);
     }
@@ -125,6 +136,32 @@ TEST(Instance, FreshInstanceIsZeroAndPassesThrough) {
     std::vector<int16_t> out(in.size());
     Orvalis_AudioZoom_Exe(inst.get(), in.data(), out.data(), static_cast<int32_t>(in.size()));
     EXPECT_EQ(out, in);
+}
+
+// A processing zoom on an instance whose rate was never configured is
+// refused with AZ_ERR_NOT_CONFIGURED, and neither the record, its buffers nor
+// dst change; after the configuration the same call processes.
+TEST(Instance, ProcessingBeforeRateConfigurationIsRefused) {
+    for (float zoom : {1.5f, 4.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        aztest::InstancePtr inst(Orvalis_AudioZoom_Init());
+        ASSERT_TRUE(inst);
+        Orvalis_AudioZoom_ZoomPosConfig(inst.get(), zoom);
+        const AudioZoomInstance record = *inst;
+        const AzChannelBuffers bufs = *inst->buffers;
+        const std::vector<int32_t> left(bufs.left, bufs.left + AZ_MAX_FRAMES);
+        const auto in = stereo_noise(300, 5);
+        std::vector<int16_t> out(in.size(), 0x5555);
+        EXPECT_EQ(Orvalis_AudioZoom_Exe(inst.get(), in.data(), out.data(), static_cast<int32_t>(in.size())),
+                  AZ_ERR_NOT_CONFIGURED) << zoom;
+        EXPECT_EQ(std::memcmp(&record, inst.get(), sizeof record), 0) << zoom;
+        EXPECT_EQ(std::memcmp(&bufs, inst->buffers, sizeof bufs), 0) << zoom;
+        EXPECT_EQ(std::vector<int32_t>(bufs.left, bufs.left + AZ_MAX_FRAMES), left) << zoom;
+        EXPECT_EQ(out, std::vector<int16_t>(in.size(), 0x5555)) << zoom;
+
+        ASSERT_EQ(Orvalis_AudioZoom_SamplingRateConfig(inst.get(), 0), AZ_OK);
+        EXPECT_EQ(Orvalis_AudioZoom_Exe(inst.get(), in.data(), out.data(), static_cast<int32_t>(in.size())), AZ_OK);
+        EXPECT_EQ(inst->in_fill, 300 - 256) << zoom;
+    }
 }
 
 TEST(Instance, ProcessingKeepsTheOwnedBuffers) {

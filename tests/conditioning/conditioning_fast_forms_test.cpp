@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "conditioning/limiter.h"
+#include "conditioning/conditioning.h"
 #include "fast_forms_util.h"
 #include "tovelin_audiozoom.h"
 

@@ -15,10 +15,8 @@ using aztest::make_instance;
 int g_blocks = 0;
 
 // Identity chain: left and right unchanged, centre = left + 1.
-void identity_chain(AudioZoomInstance *inst, float, float) {
-    AzChannelBuffers *b = inst->buffers;
-    EXPECT_EQ(b->count, 256);
-    for (int i = 0; i < 256; ++i) b->cntr[i] = b->left[i] + 1;
+void identity_chain(AudioZoomInstance *, int32_t *left, int32_t *, int32_t *cntr, float, float) {
+    for (int i = 0; i < 256; ++i) cntr[i] = left[i] + 1;
     ++g_blocks;
 }
 

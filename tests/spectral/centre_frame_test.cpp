@@ -2,7 +2,7 @@
 // 256-sample delay and near-unit gain of the analysis/synthesis pair; the
 // first call after set-up; bins 257..511 left by the separation ignored.
 // Then the exported frame and set-up with the direct/ambient separation.
-#include "spectral/centre_frame.h"
+#include "spectral/spectral.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ struct CentreFrame : ::testing::Test {
         bufs.left = left.data();
         bufs.right = right.data();
         Block out(256, 0x11111111);
-        az::centre_frame(inst.get(), out.data(), sep);
+        az::centre_frame(inst.get(), left.data(), right.data(), out.data(), sep);
         return out;
     }
 };

@@ -1,7 +1,8 @@
 // The ARM-instruction forms against plain references of their formulas, on
-// random and extreme words. On ARMv5TE (AZ_ARM_DSP) the exported variants
-// are the src/*/arm/ kernels built on SMULWB/SMULWT, SMULL/SMLAL and CLZ;
-// elsewhere the same tests hold the portable forms to the same formulas.
+// random and extreme words. On ARMv5TE (AZ_ARM_DSP) the helpers are the
+// SMULWB/SMULWT and CLZ forms of fixed_point_armv5e.h and the exported
+// variants the *_armv5e.cpp kernels; elsewhere the same tests hold the
+// portable forms to the same formulas.
 // Variants whose own tests already compare every output word with its
 // formula on extreme inputs (packing, bit reversal, framing, headroom,
 // limiter kernels) are not repeated here.
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "arm/fixed_point_arm.h"
 #include "fixed_point.h"
 #include "spectral/spectral_util.h"
 #include "tovelin_audiozoom.h"
@@ -26,8 +26,6 @@ int32_t wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(st
 const int32_t kExtremeWords[] = {INT32_MIN, INT32_MIN + 1, -65536, -32769, -32768, -1, 0,
                                  1,         32767,         32768,  65535,  0x40000000, INT32_MAX};
 const int16_t kExtremeHalves[] = {INT16_MIN, INT16_MIN + 1, -1, 0, 1, 0x4000, INT16_MAX};
-
-#if AZ_ARM_DSP
 
 // Words whose two halves run through the extreme 16-bit values, then random.
 std::vector<int32_t> window_words() {
@@ -53,29 +51,27 @@ TEST(ArmHelpers, MultiplyHighFormsEqualPortableHelpers) {
             const auto exact = [x](int16_t h) {
                 return static_cast<int32_t>(std::floor(static_cast<double>(x) * h / 65536.0));
             };
-            ASSERT_EQ(az::arm::smulwb(x, w), az::mul32x16_hi(x, lo)) << x << " " << w;
-            ASSERT_EQ(az::arm::smulwt(x, w), az::mul32x16_hi(x, hi)) << x << " " << w;
-            ASSERT_EQ(az::arm::smulwb(x, w), exact(lo)) << x << " " << w;
-            ASSERT_EQ(az::arm::smulwt(x, w), exact(hi)) << x << " " << w;
-            ASSERT_EQ(az::arm::smulwb_x2(x, w), wrap32(2 * int64_t{exact(lo)})) << x << " " << w;
-            ASSERT_EQ(az::arm::smulwt_x2(x, w), wrap32(2 * int64_t{exact(hi)})) << x << " " << w;
+            ASSERT_EQ(az::mul32_lo16(x, w), az::mul32x16_hi(x, lo)) << x << " " << w;
+            ASSERT_EQ(az::mul32_hi16(x, w), az::mul32x16_hi(x, hi)) << x << " " << w;
+            ASSERT_EQ(az::mul32_lo16(x, w), exact(lo)) << x << " " << w;
+            ASSERT_EQ(az::mul32_hi16(x, w), exact(hi)) << x << " " << w;
+            ASSERT_EQ(az::shl32(az::mul32_lo16(x, w), 1), wrap32(2 * int64_t{exact(lo)})) << x << " " << w;
+            ASSERT_EQ(az::shl32(az::mul32_hi16(x, w), 1), wrap32(2 * int64_t{exact(hi)})) << x << " " << w;
         }
     }
 }
 
 TEST(ArmHelpers, CountLeadingZerosIs32ForZero) {
-    EXPECT_EQ(az::arm::clz32(0u), 32);
+    EXPECT_EQ(az::clz32(0u), 32);
     aztest::Rng r(0xC12u);
     for (int k = 0; k < 32; ++k) {
         const uint32_t top = 1u << k;
         const uint32_t below = top > 1 ? r.next() & (top - 1) : 0u;
-        ASSERT_EQ(az::arm::clz32(top), 31 - k);
-        ASSERT_EQ(az::arm::clz32(top | below), 31 - k);
-        ASSERT_EQ(az::arm::clz32(~0u >> (31 - k)), 31 - k);
+        ASSERT_EQ(az::clz32(top), 31 - k);
+        ASSERT_EQ(az::clz32(top | below), 31 - k);
+        ASSERT_EQ(az::clz32(~0u >> (31 - k)), 31 - k);
     }
 }
-
-#endif  // AZ_ARM_DSP
 
 // --- Transforms ---------------------------------------------------------------
 // Plain references of the variants: the stated stage loops with each twiddle

@@ -103,7 +103,7 @@ TEST(ZoomEffect, CentreToAmbienceRisesWithZoom) {
     for (float zoom : {1.05f, 1.5f, 2.0f, 3.0f, 4.0f}) {
         process(zoom);
         const double car = centre_to_ambience_db(out, ref, 768, from);
-        std::printf("%.2f  %8.2f  %8.2f\n", zoom, car, car - base);
+        std::printf("%.2f  %8.2f  %8.2f\n", static_cast<double>(zoom), car, car - base);
         EXPECT_GT(car, previous) << zoom;
         previous = car;
     }

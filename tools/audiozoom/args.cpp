@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "tovelin_audiozoom.hpp"
 
 namespace audiozoom {
 
@@ -17,10 +18,10 @@ float parse_zoom_max(std::string_view text) {
     const char *end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, v);
     const float f = static_cast<float>(v);
-    // At 1.1 the zoom law divides by zero; below it the law runs backwards.
-    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(f) || !(f > 1.1f))
+    // The front-end range, shared with the C++ wrapper and the plug-ins.
+    if (text.empty() || ec != std::errc() || ptr != end || !tovelin::valid_zoom_max(f))
         throw UsageError("invalid --zoom-max '" + std::string(text) +
-                         "': must be a number above 1.1");
+                         "': must be a number from 1.2 to 1000");
     return f;
 }
 
@@ -106,7 +107,7 @@ Options:
                     sent as 1.0000001 (nearly neutral), so that the stream stays
                     processed with one constant latency.
                     Positions must lie between 0 and --zoom-max.
-  --zoom-max M      position of the full effect, above 1.1 (default 4.0).
+  --zoom-max M      position of the full effect, 1.2 to 1000 (default 4.0).
   --keep-latency    keep the library's raw timing: the output is delayed by
                     768 frames and the input's last 768 frames are not heard.
                     By default the delay is compensated and OUT has exactly

@@ -63,7 +63,11 @@ void zoom_file(const Options &o) {
     SoundReader in(o.in);
     check_input(in, o.in);
     OutputFile out(o.out, format, in.rate(), 2);
-    tovelin::AudioZoom az(in.rate(), o.zoom_max);
+    // A stream with a position above 1.0 keeps one latency throughout; one
+    // that never rises above 1.0 is copied unchanged and undelayed.
+    tovelin::AudioZoom az(in.rate(), o.zoom_max,
+                          schedule.processed() ? tovelin::AudioZoom::Mode::constant_latency
+                                               : tovelin::AudioZoom::Mode::pass_through);
     ZoomRunner runner(az, schedule, !o.keep_latency);
     if (!o.quiet) {
         print_summary(o, in, format, schedule, runner.compensated_frames());

@@ -1,27 +1,27 @@
-// limiter_arm.cpp - the limiter step kernels on ARMv5TE. The windowing
-// kernels take the window two entries per word load (the window must be
-// 4-byte aligned) and multiply with SMULWB / SMULWT, four samples per pass
-// (counts are positive multiples of 4); the per-sample gain uses SMULL and
-// SMLAL, which GCC emits for the 64-bit products and sums of fixed_point.h.
+// limiter_steps_armv5e.cpp - the windowing kernels of limiter_steps.cpp on
+// ARMv5TE: the window two entries per word load (the window must be 4-byte
+// aligned), each entry multiplied by SMULWB or SMULWT straight from the
+// word, four samples per pass (counts are positive multiples of 4). The
+// per-sample gain kernel keeps its one form: GCC emits SMULL / SMLAL for it.
 #include "arm_features.h"
 
 #if AZ_ARM_DSP
 
-#include "arm/fixed_point_arm.h"
 #include "fixed_point.h"
 #include "tovelin_audiozoom.h"
 
 namespace {
 
-using az::arm::smulwb_x2;
-using az::arm::smulwt_x2;
+// 2 ((x w[15:0]) >> 16) and 2 ((x w[31:16]) >> 16): SMULWB / SMULWT, doubled.
+inline int32_t smulwb_x2(int32_t x, int32_t w) { return az::shl32(az::mul32_lo16(x, w), 1); }
+inline int32_t smulwt_x2(int32_t x, int32_t w) { return az::shl32(az::mul32_hi16(x, w), 1); }
 
 // The four window products of one pass, for samples i..i+3 of x.
 struct Quad {
     int32_t v[4];
 };
 inline Quad window_quad(const int16_t *window, const int32_t *x, int32_t i) {
-    const int32_t w01 = az::arm::pair_word(window + i), w23 = az::arm::pair_word(window + i + 2);
+    const int32_t w01 = az::pair_word(window + i), w23 = az::pair_word(window + i + 2);
     return {{smulwb_x2(x[i], w01), smulwt_x2(x[i + 1], w01), smulwb_x2(x[i + 2], w23), smulwt_x2(x[i + 3], w23)}};
 }
 
@@ -65,9 +65,6 @@ void az_Limiter_Windowing_arm3(int32_t gain, int32_t *a, int32_t *b, int32_t, in
         }
     }
 }
-
-// az_Limiter_Apply_CompGain_arm is the portable form in ../limiter_arm.cpp:
-// GCC compiles its 64-bit products to SMULL/SMLAL by itself.
 
 }  // extern "C"
 

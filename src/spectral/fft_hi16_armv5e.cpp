@@ -1,4 +1,4 @@
-// fft_arm.cpp - the ARM-multiply transform variants on ARMv5TE. Same
+// fft_hi16_armv5e.cpp - the transform variants of fft_hi16.cpp on ARMv5TE. Same
 // butterflies, stage order and twiddle use as fft.cpp; each twiddle product
 // is one SMULWB or SMULWT on the twiddle factor held as a single word, and
 // the twiddle term is twice the 32-bit sum or difference of two of them:
@@ -10,7 +10,6 @@
 
 #if AZ_ARM_DSP
 
-#include "arm/fixed_point_arm.h"
 #include "fixed_point.h"
 #include "tovelin_audiozoom.h"
 
@@ -19,8 +18,8 @@ namespace {
 using az::add32;
 using az::shl32;
 using az::sub32;
-using az::arm::smulwb;
-using az::arm::smulwt;
+using az::mul32_hi16;  // SMULWT: the im half of the twiddle word
+using az::mul32_lo16;  // SMULWB: the re half
 
 using Butterfly = void (*)(ComplexQ31 *, int32_t, int32_t);
 
@@ -28,8 +27,8 @@ using Butterfly = void (*)(ComplexQ31 *, int32_t, int32_t);
 // the conjugate of w, each product >> 16); a[h] = a - t, a[0] = a + t.
 inline void dit_butterfly(ComplexQ31 *a, int32_t h, int32_t w) {
     const ComplexQ31 x = a[0], y = a[h];
-    const int32_t tr = shl32(add32(smulwb(y.re, w), smulwt(y.im, w)), 1);
-    const int32_t ti = shl32(sub32(smulwb(y.im, w), smulwt(y.re, w)), 1);
+    const int32_t tr = shl32(add32(mul32_lo16(y.re, w), mul32_hi16(y.im, w)), 1);
+    const int32_t ti = shl32(sub32(mul32_lo16(y.im, w), mul32_hi16(y.re, w)), 1);
     a[h] = {sub32(x.re, tr), sub32(x.im, ti)};
     a[0] = {add32(x.re, tr), add32(x.im, ti)};
 }
@@ -40,7 +39,7 @@ inline void dif_butterfly(ComplexQ31 *a, int32_t h, int32_t w) {
     const ComplexQ31 x = a[0], y = a[h];
     const int32_t dr = sub32(x.re, y.re), di = sub32(x.im, y.im);
     a[0] = {add32(x.re, y.re), add32(x.im, y.im)};
-    a[h] = {shl32(sub32(smulwb(dr, w), smulwt(di, w)), 1), shl32(add32(smulwt(dr, w), smulwb(di, w)), 1)};
+    a[h] = {shl32(sub32(mul32_lo16(dr, w), mul32_hi16(di, w)), 1), shl32(add32(mul32_hi16(dr, w), mul32_lo16(di, w)), 1)};
 }
 
 // A stage of span h (a multiple of 8): n / 2h groups of 2h elements, group g
@@ -48,7 +47,7 @@ inline void dif_butterfly(ComplexQ31 *a, int32_t h, int32_t w) {
 template <Butterfly bfly>
 void long_stage(ComplexQ31 *buf, int32_t n, int32_t h, const ComplexQ15 *twiddle) {
     for (ComplexQ31 *group = buf, *last = buf + n; group != last; group += 2 * h, ++twiddle) {
-        const int32_t w = az::arm::twiddle_word(*twiddle);
+        const int32_t w = az::twiddle_word(twiddle->re, twiddle->im);
         for (ComplexQ31 *a = group, *end = group + h; a != end; a += 8) {
 #pragma GCC unroll 8
             for (int k = 0; k < 8; ++k) bfly(a + k, h, w);
@@ -60,7 +59,7 @@ void long_stage(ComplexQ31 *buf, int32_t n, int32_t h, const ComplexQ15 *twiddle
 template <Butterfly bfly, int32_t H>
 void short_stage(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
     for (ComplexQ31 *group = buf, *last = buf + n; group < last; group += 2 * H, ++twiddle) {
-        const int32_t w = az::arm::twiddle_word(*twiddle);
+        const int32_t w = az::twiddle_word(twiddle->re, twiddle->im);
 #pragma GCC unroll 4
         for (int32_t k = 0; k < H; ++k) bfly(group + k, H, w);
     }

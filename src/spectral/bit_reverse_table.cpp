@@ -1,9 +1,5 @@
-// bit_reverse_arm.cpp - portable form of the table-driven 512-point bit
-// reversal: the 240 exchanges of az_bit_rev_table, in table order.
-#include "arm_features.h"
-
-#if !AZ_ARM_DSP
-
+// bit_reverse_table.cpp - the exported table-driven 512-point bit reversal
+// az_bit_rev_arm: the 240 exchanges of az_bit_rev_table, in table order.
 #include <utility>
 
 #include "tovelin_audiozoom.h"
@@ -15,5 +11,3 @@ void az_bit_rev_arm(ComplexQ31 *buf) {
 }
 
 }  // extern "C"
-
-#endif  // !AZ_ARM_DSP

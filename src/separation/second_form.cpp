@@ -1,8 +1,9 @@
-// separation_arm.cpp - the separation's second form and its output writer.
-// The output writer serves every target (GCC emits SMULL for its products
-// on ARMv5TE); the second form's band loop is second_form.h, run here with
-// portable shift and division helpers, and with CLZ and a 32-bit division in
-// arm/separation_arm.cpp when AZ_ARM_DSP is set.
+// second_form.cpp - the separation's exported second form
+// (az_direct_ambient_seperation_proc_arm) and its output writer
+// (az_Write_cpxC_DAS_arm). The band loop is second_form.h; on ARMv5TE its
+// 31-step division is the 32-bit one of second_form_armv5e.cpp, and the
+// leading-zero count below is CLZ and the products SMULL, through the
+// helpers of fixed_point.h.
 //
 // Differs from az_direct_ambient_seperation_proc in the normalising shifts
 // (multiples of 3 found by one count of leading zeros, also for the joint
@@ -12,15 +13,16 @@
 // It also returns a level balance of the two channels over bands 0..34.
 #include "arm_features.h"
 #include "fixed_point.h"
+#include "separation/second_form.h"
+#include "separation/separation.h"
 #include "tovelin_audiozoom.h"
 
-extern "C" {
+namespace az {
 
 // Centre bins for one band at dst: 2 (((gain (l + r)) >> 32) scale >> 32),
 // real and imaginary parts alike; l + r wraps at 32 bits. One bin for n <= 0.
-void az_Write_cpxC_DAS_arm(int32_t n, ComplexQ31 *dst, const ComplexQ31 *left,
-                           const ComplexQ31 *right, int32_t gain, int32_t scale) {
-    using namespace az;
+void write_centre_bins(int32_t n, ComplexQ31 *dst, const ComplexQ31 *left, const ComplexQ31 *right,
+                       int32_t gain, int32_t scale) {
     auto part = [&](int32_t l, int32_t r) { return shl32(mul32_hi(mul32_hi(gain, add32(l, r)), scale), 1); };
     do {
         dst->re = part(left->re, right->re);
@@ -29,33 +31,28 @@ void az_Write_cpxC_DAS_arm(int32_t n, ComplexQ31 *dst, const ComplexQ31 *left,
     } while (--n > 0);
 }
 
-}  // extern "C"
-
-#if !AZ_ARM_DSP
-
-#include <bit>
-
-#include "separation/second_form.h"
-
-namespace {
-
-using namespace az;
-
 // S(x): 0 for x < 0x7FFFFFFF; otherwise 3 ceil((33 - lz) / 3), lz the leading
 // zeros of the upper word (32 when it is 0), so that x >> S(x) < 2^31. The
 // division by 3 is the multiplication by the reciprocal 0xAAAAAAAB:
 // ceil(m / 3) = ((m + 2) 0xAAAAAAAB) >> 33 for every 32-bit m.
-int clz_shift3(int64_t x) {
+int second_form_shift(int64_t x) {
     if (x < 0x7FFFFFFF) return 0;
-    const uint32_t m = 33u - static_cast<uint32_t>(std::countl_zero(static_cast<uint32_t>(hi32(x))));
+    const uint32_t m = 33u - static_cast<uint32_t>(clz32(static_cast<uint32_t>(hi32(x))));
     return 3 * static_cast<int>(((m + 2u) * uint64_t{0xAAAAAAAB}) >> 33);
 }
 
-int32_t div31(int64_t num, int32_t den) { return restoring_div31(num, den); }
+#if !AZ_ARM_DSP
+int32_t second_form_div31(int64_t num, int32_t den) { return restoring_div31(num, den); }
+#endif
 
-}  // namespace
+}  // namespace az
 
 extern "C" {
+
+void az_Write_cpxC_DAS_arm(int32_t n, ComplexQ31 *dst, const ComplexQ31 *left, const ComplexQ31 *right,
+                           int32_t gain, int32_t scale) {
+    az::write_centre_bins(n, dst, left, right, gain, scale);
+}
 
 // *balance ends as the mean over bands 0..34 of (AR - AL) / (AL + AR), Q31:
 // positive when the right channel is the louder in the averaged powers.
@@ -64,11 +61,10 @@ int32_t az_direct_ambient_seperation_proc_arm(
     ComplexQ31 *cntr, const ComplexQ31 *left, const ComplexQ31 *right, const int32_t *edges,
     int64_t *avg_pow_left, int64_t *avg_pow_right, int64_t *avg_cross_re, int64_t *avg_cross_im,
     int32_t band_count, int32_t *balance, const int32_t *sqrt_tab, const int32_t *scale) {
-    return SecondForm<clz_shift3, div31>::run(cntr, left, right, edges,
-                                              {avg_pow_left, avg_pow_right, avg_cross_re, avg_cross_im},
-                                              band_count, balance, sqrt_tab, scale);
+    using az::SecondForm;
+    return SecondForm<az::second_form_shift, az::second_form_div31>::run(
+        cntr, left, right, edges, {avg_pow_left, avg_pow_right, avg_cross_re, avg_cross_im}, band_count,
+        balance, sqrt_tab, scale);
 }
 
 }  // extern "C"
-
-#endif  // !AZ_ARM_DSP

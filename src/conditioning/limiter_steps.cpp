@@ -1,7 +1,9 @@
-// limiter_arm.cpp - portable form of the exported limiter step kernels. The
-// ARM form handles four samples per pass (window read two entries at a
-// time), so counts must be positive multiples of 4 and windows 4-byte
-// aligned; this form gives the same results for any count.
+// limiter_steps.cpp - the exported limiter step kernels: windowing with add
+// or store, frame gain, per-sample gain smoothing. Callers give counts that
+// are positive multiples of 4 and 4-byte aligned windows (the ARMv5TE
+// windowing kernels of limiter_steps_armv5e.cpp, which replace the three
+// below there, read two window entries per word); these forms give the same
+// results for any count.
 #include "arm_features.h"
 #include "fixed_point.h"
 #include "tovelin_audiozoom.h"

@@ -1,9 +1,8 @@
-// packing_arm.cpp - portable form of the ARM split and merge variants.
-#include "arm_features.h"
-
-#if !AZ_ARM_DSP
-
+// packing_shift_halving.cpp - the exported split and merge variants
+// az_doubleDFT_arm and az_doubleIDFT_arm: the split halves by one arithmetic
+// shift instead of truncating toward zero; the merge is the reference merge.
 #include "spectral/packing.h"
+#include "tovelin_audiozoom.h"
 
 extern "C" {
 
@@ -15,5 +14,3 @@ void az_doubleDFT_arm(ComplexQ31 *Z, ComplexQ31 *Y) { az::split_spectrum<az::asr
 void az_doubleIDFT_arm(ComplexQ31 *Z, const ComplexQ31 *Y) { az::merge_spectra(Z, Y); }
 
 }  // extern "C"
-
-#endif  // !AZ_ARM_DSP

@@ -1,6 +1,8 @@
-// fft_arm.cpp - portable form of the ARM-multiply transform variants. Same
-// butterflies, stages and twiddle use as fft.cpp; only the twiddle products
-// differ (twice the sum of SMULWB-style high words, see TwiddleHi16).
+// fft_hi16.cpp - the exported transform variants az_fft_radix2_dit_sp_arm and
+// az_ifft_radix2_dif_sp_arm, whose twiddle products are high words of 32 x
+// 16-bit products. Same butterflies, stages and twiddle use as fft.cpp; only
+// the twiddle products differ (twice the sum of the high words, see
+// TwiddleHi16). fft_hi16_armv5e.cpp replaces this form on ARMv5TE.
 #include "arm_features.h"
 
 #if !AZ_ARM_DSP

@@ -1,34 +1,25 @@
-// framing_arm.cpp - the framing variants that multiply by 16-bit window
-// words: the upper half of a Q31 window word, or a caller's Q15 window.
+// framing_hi16.cpp - the exported framing variants that multiply by 16-bit
+// window words (az_fill_cpxbuf_16bit_arm, az_overlabadd_16bit_asm,
+// az_overlabadd_asm3, and az_get_cpx_conj_arm): the upper half of a Q31
+// window word, or a caller's Q15 window.
 // Each product is (y * w) >> 16, the upper 32 bits of the 48-bit product;
 // the overlap-add doubles it back to the scale of a Q15 product, so its
 // lowest bit is always clear.
 //
 // On ARMv5TE each product is one SMULWT (upper half of a window word) or
-// SMULWB (Q15 window word); elsewhere the portable helpers give the same
-// bits.
-#include "arm_features.h"
+// SMULWB (Q15 window word), the helpers' ARM forms.
 #include "fixed_point.h"
 #include "spectral/framing.h"
-
-#if AZ_ARM_DSP
-#include "arm/fixed_point_arm.h"
-#endif
+#include "tovelin_audiozoom.h"
 
 namespace {
 
-#if AZ_ARM_DSP
-// (y * (w >> 16)) >> 16: SMULWT.
-inline int32_t mul_upper_half(int32_t y, int32_t w) { return az::arm::smulwt(y, w); }
+// (y * (w >> 16)) >> 16.
+inline int32_t mul_upper_half(int32_t y, int32_t w) { return az::mul32_hi16(y, w); }
 // 2 ((y * (w >> 16)) >> 16).
-inline int32_t mul_upper_half_x2(int32_t y, int32_t w) { return az::arm::smulwt_x2(y, w); }
-// 2 ((y * w) >> 16) for a Q15 w: SMULWB, doubled.
-inline int32_t mul_q15_x2(int32_t y, int16_t w) { return az::arm::smulwb_x2(y, w); }
-#else
-inline int32_t mul_upper_half(int32_t y, int32_t w) { return az::mul32x16_hi(y, az::hi16(w)); }
-inline int32_t mul_upper_half_x2(int32_t y, int32_t w) { return az::shl32(mul_upper_half(y, w), 1); }
+inline int32_t mul_upper_half_x2(int32_t y, int32_t w) { return az::shl32(az::mul32_hi16(y, w), 1); }
+// 2 ((y * w) >> 16) for a Q15 w.
 inline int32_t mul_q15_x2(int32_t y, int16_t w) { return az::shl32(az::mul32x16_hi(y, w), 1); }
-#endif
 
 }  // namespace
 

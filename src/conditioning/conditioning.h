@@ -1,0 +1,64 @@
+// conditioning.h - internal interface of the output conditioning: headroom
+// shifts, the 16-bit biquad section and the look-ahead limiter on explicit
+// buffers. The exported functions that take the instance are adapters over
+// these.
+#ifndef AZ_CONDITIONING_CONDITIONING_H
+#define AZ_CONDITIONING_CONDITIONING_H
+
+#include <cstdint>
+
+#include "fixed_point.h"
+#include "tovelin_audiozoom.h"
+
+namespace az {
+
+// The headroom shifts, inline so that the chain's constant shifts compile
+// to immediate shifts. x[i] >> shift (arithmetic) for i < len, in place.
+inline void shift_right(int32_t *x, int32_t len, int shift) {
+    for (int32_t i = 0; i < len; ++i) x[i] = asr32(x[i], shift);
+}
+// x[i] << shift (bits above bit 31 lost) for i < len, in place.
+inline void shift_left(int32_t *x, int32_t len, int shift) {
+    for (int32_t i = 0; i < len; ++i) x[i] = shl32(x[i], shift);
+}
+// The same for left and right, sample by sample.
+inline void shift_right_pair(int32_t *left, int32_t *right, int32_t len, int shift) {
+    for (int32_t i = 0; i < len; ++i) {
+        left[i] = asr32(left[i], shift);
+        right[i] = asr32(right[i], shift);
+    }
+}
+inline void shift_left_pair(int32_t *left, int32_t *right, int32_t len, int shift) {
+    for (int32_t i = 0; i < len; ++i) {
+        left[i] = shl32(left[i], shift);
+        right[i] = shl32(right[i], shift);
+    }
+}
+
+// The biquad of Tavo_BQ_narrow_sh2sh: n >= 1 16-bit values held in 32-bit
+// words, filtered in place with Q30 coefficients; output saturated to 16 bits.
+void biquad_sh2sh(int32_t *samples, int32_t n, const AzBiquadCoef &coef, AzBiquadState &state);
+
+// The chain's three high-passes: biquad_sh2sh on ch[0] with st[0], ch[1]
+// with st[1], ch[2] with st[2] (three distinct arrays and sections).
+void highpass3_portable(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
+
+// The limiter of tq_limiter_proc on n (even, <= 256) samples of left and
+// right, pair 0 or 1, window the Q15 limiter window. Samples at x * 8192;
+// the output is the previous call's input, |out| <= 0x0FFFFFFF.
+void limit_block(AzCntrState &st, const int16_t *window, int32_t *left, int32_t *right, int32_t n,
+                 int32_t pair);
+
+// The gain of one frame of pair p whose peak magnitude is peak (0 ..
+// 2^31 - 1): records the peak in the pair's ring and returns the Q15 gain
+// (0 .. 32767) that brings the largest of the last lim_hold_frames peaks to
+// the ceiling 0x0FFFFFFF, or -1 when that peak is at or below the ceiling
+// and the frame stays unscaled. Shared by limit_block and its fast forms.
+int32_t frame_gain_q15(AzCntrState *st, int32_t p, int32_t peak);
+
+// The limiter reset of az_limiter_init for a rate in Hz.
+void limiter_init(AzCntrState &st, int32_t rate_hz);
+
+}  // namespace az
+
+#endif  // AZ_CONDITIONING_CONDITIONING_H

@@ -1,0 +1,107 @@
+// block_chain.cpp - the per-block chain: every stage of one 256-sample block
+// in order, on explicit buffers, and the exported stage adapters over it.
+//
+// x is a sample of the host's 16-bit range; every stage works in place.
+//
+//   stage                      left, right in -> out          centre
+//   1 headroom                 x * 65536 -> x * 8192
+//   2 centre analysis          x * 8192 -> frame x w / 2^37,   (reads left, right)
+//                              left and right spectra
+//   3 separation               spectra -> centre spectrum
+//   4 centre synthesis         centre spectrum ->              cntr_block, x * 8192,
+//                                                              of the block before
+//   5 delay                    x * 8192, 256 samples older
+//   6 centre subtraction       ambience, x * 8192              cntr = cntr_block
+//   7 to 16-bit units          x * 8192 -> x / 8               x * 8192 -> x / 8
+//   8 100 Hz high-pass         x / 8, saturated to 16 bits     the same
+//   9 mix                      ambience a + centre c -> x / 8, saturated to 16 bits
+//  10 back to 32-bit words     x / 8 -> x * 8192
+//  11 limiter                  x * 8192, |v| <= 0x0FFFFFFF, 256 samples older
+//  12 headroom compensation    x * 8192 -> x * 65536           x / 8 -> x (16-bit units)
+//  13 to output units          x * 65536 -> x
+//
+// With zoom_active 0 stages 1 to 6 are skipped: the block and the centre
+// buffer go on to stage 7 as they are.
+#include "conditioning/conditioning.h"
+#include "engine/engine.h"
+#include "fast_forms.h"
+#include "fixed_point.h"
+#include "separation/separation.h"
+#include "spectral/spectral.h"
+#include "tovelin_audiozoom.h"
+
+namespace az {
+
+int32_t cntr_block[kBlock];
+
+namespace {
+
+// Ambience and centre channel: left[i] -= centre[i], right[i] -= centre[i]
+// (wrapping; the headroom keeps them in range), cntr[i] = centre[i].
+void subtract_centre(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+        left[i] = sub32(left[i], centre[i]);
+        right[i] = sub32(right[i], centre[i]);
+        cntr[i] = centre[i];
+    }
+}
+
+}  // namespace
+
+void block_chain(AudioZoomInstance *inst, int32_t *left, int32_t *right, int32_t *cntr, float centre_gain,
+                 float ambient_gain) {
+    constexpr int32_t N = kBlock;
+    AzCntrState &st = inst->cntr;
+    const AzTableSet &tab = inst->tables;
+
+    // The hot kernels run in the forms selected at load (fast_forms.h), each
+    // equal bit for bit to its portable kernel.
+    const AzFastForms &ff = az_fast_forms();
+
+    if (inst->zoom_active != 0) {
+        shift_right_pair(left, right, N, 3);                                  // 1
+        centre_analysis(st, tab, left, right);                                // 2
+        st.out_scale = inst->cntr_scale;                                      // 3
+        ff.separation(&st, &tab, inst->cntr_scale);
+        centre_synthesis(st, tab, left, right, cntr_block);                   // 4
+        inst->delay_idx = ff.delay(left, right, inst->delay_left, inst->delay_right,
+                                   inst->delay_idx, N, 1);                    // 5
+        subtract_centre(left, right, cntr, cntr_block, N);                    // 6
+    }
+
+    shift_right_pair(left, right, N, 16);                                     // 7
+    shift_right(cntr, N, 16);
+    int32_t *const channels[3] = {left, right, cntr};                         // 8
+    AzBiquadState *const filters[3] = {&iir32str[0], &iir32str[7], &iir32str[14]};
+    ff.highpass3(channels, N, inst->hpf_coef, filters);
+    ff.mix(left, right, cntr, N, centre_gain, ambient_gain);                  // 9
+    shift_left_pair(left, right, N, 16);                                      // 10
+    ff.limiter(st, tab.hann_tab, left, right, N, 0);                          // 11
+    shift_left_pair(left, right, N, 3);                                       // 12
+    shift_left(cntr, N, 3);
+    shift_right_pair(left, right, N, 16);                                     // 13
+}
+
+}  // namespace az
+
+extern "C" {
+
+// Stages 1 to 6 on the block inst->buffers points at (count samples).
+void AudioZoom_proc(AudioZoomInstance *inst) {
+    if (inst->zoom_active == 0) return;  // block goes on unchanged
+    az_apply_headroom(inst);             // left, right / 8
+    audio_zoom_proc(inst);
+}
+
+// Stages 2 to 6: the centre that the frame returns belongs to the block
+// received 256 samples earlier; the delay rings bring left and right to the
+// same block.
+void audio_zoom_proc(AudioZoomInstance *inst) {
+    AzChannelBuffers *b = inst->buffers;
+    const int32_t n = b->count;
+    az::centre_frame(inst, b->left, b->right, az::cntr_block, az::separate_frame);
+    inst->delay_idx = az::delay_frame(b->left, b->right, inst->delay_left, inst->delay_right, inst->delay_idx, n, 1);
+    az::subtract_centre(b->left, b->right, b->cntr, az::cntr_block, n);
+}
+
+}  // extern "C"

@@ -1,0 +1,159 @@
+// The C++ wrapper and the front-end policy it carries: zoom_max range,
+// constant latency, clean resume after pass-through, one live instance.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+#include "test_util.h"
+#include "tovelin_audiozoom.hpp"
+
+namespace {
+
+using aztest::stereo_noise;
+using tovelin::AudioZoom;
+
+// One call per (frames, zoom) step through the instance layer, as a host
+// would drive the library directly.
+struct Step {
+    std::size_t frames;
+    float zoom;
+};
+
+std::vector<int16_t> library_output(const std::vector<int16_t> &in, const std::vector<Step> &steps,
+                                    float zoom_max) {
+    auto inst = aztest::make_instance(0, zoom_max);
+    std::vector<int16_t> out(in.size());
+    std::size_t at = 0;
+    for (const Step &s : steps) {
+        Orvalis_AudioZoom_ZoomPosConfig(inst.get(), s.zoom);
+        Orvalis_AudioZoom_Exe(inst.get(), in.data() + 2 * at, out.data() + 2 * at,
+                              static_cast<int32_t>(2 * s.frames));
+        at += s.frames;
+    }
+    return out;
+}
+
+std::vector<int16_t> wrapper_output(const std::vector<int16_t> &in, const std::vector<Step> &steps,
+                                    float zoom_max, AudioZoom::Mode mode) {
+    AudioZoom az(48000, zoom_max, mode);
+    std::vector<int16_t> out(in.size());
+    std::size_t at = 0;
+    for (const Step &s : steps) {
+        az.set_zoom(s.zoom);
+        az.process(std::span(in).subspan(2 * at, 2 * s.frames),
+                   std::span(out).subspan(2 * at, 2 * s.frames));
+        at += s.frames;
+    }
+    return out;
+}
+
+TEST(CppWrapper, ZoomMaxRangeOfThePolicy) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float bad : {1.1f, 1.19f, 0.0f, -4.0f, 1000.5f, 3.1e38f, nan, inf, -inf})
+        EXPECT_THROW(AudioZoom(48000, bad), std::invalid_argument) << bad;
+    for (float good : {1.2f, 4.0f, 1000.0f}) {
+        AudioZoom az(48000, good);
+        // Every position of the range has finite gains within the law's ends.
+        for (float z : {tovelin::lowest_processed_zoom, 1.1f, good}) {
+            const float c = getCenterGain(good, z), a = getAmbientGain(good, z);
+            EXPECT_TRUE(std::isfinite(c) && std::isfinite(a)) << good << " " << z;
+            EXPECT_LE(c, 4.0001f);
+            EXPECT_GE(a, -1e-6f);
+        }
+    }
+    EXPECT_THROW(AudioZoom(44000, 4.0f), std::invalid_argument);
+    AudioZoom az(48000, 4.0f);
+    for (float bad : {-0.1f, 4.01f, nan}) EXPECT_THROW(az.set_zoom(bad), std::invalid_argument);
+    EXPECT_THROW(az.set_zoom_max(3.1e38f), std::invalid_argument);
+    EXPECT_EQ(tovelin::clamp_zoom(nan, 4.0f), 1.0f);
+    EXPECT_EQ(tovelin::clamp_zoom(9.0f, 4.0f), 4.0f);
+    EXPECT_EQ(tovelin::clamp_zoom(-1.0f, 4.0f), 0.0f);
+}
+
+TEST(CppWrapper, OneLiveInstancePerProcess) {
+    {
+        AudioZoom first(48000, 4.0f);
+        EXPECT_THROW(AudioZoom(44100, 4.0f), std::logic_error);
+        EXPECT_EQ(first.zoom(), 1.0f);  // the failed second one left the first alone
+    }
+    AudioZoom again(16000, 4.0f);  // the slot is free once the first is gone
+    EXPECT_EQ(again.rate_hz(), 16000);
+}
+
+// Constant latency: the wrapper's output is the library's own output with
+// every position up to 1.0 sent as the lowest processed one, whatever the
+// call sizes; the delay never changes when the zoom crosses 1.0.
+TEST(CppWrapper, ConstantLatencyEqualsTheLibraryAcrossOne) {
+    const std::vector<int16_t> in = stereo_noise(9000, 7);
+    const std::vector<Step> steps = {{700, 1.0f}, {1, 3.0f}, {2047, 3.0f}, {900, 0.5f},
+                                     {300, 1.5f}, {3000, 0.0f}, {2052, 4.0f}};
+    std::vector<Step> sent = steps;
+    for (Step &s : sent)
+        if (s.zoom <= 1.0f) s.zoom = tovelin::lowest_processed_zoom;
+    aztest::reset_filter_memories();
+    const std::vector<int16_t> expected = library_output(in, sent, 4.0f);
+    aztest::reset_filter_memories();
+    EXPECT_EQ(wrapper_output(in, steps, 4.0f, AudioZoom::Mode::constant_latency), expected);
+    AudioZoom az(48000, 4.0f);
+    az.set_zoom(0.5f);
+    EXPECT_EQ(az.latency(), AudioZoom::latency_frames);
+}
+
+// Active, then a pause at zoom 1.0 with silent input, then active again on
+// silence: the library alone replays what its pipeline held before the pause;
+// the wrapper restarts the stream and outputs nothing of it.
+TEST(CppWrapper, PassThroughResumesCleanly) {
+    std::vector<int16_t> in = stereo_noise(6000, 11, 0);
+    std::fill(in.begin() + 2 * 3000, in.end(), int16_t{0});
+    const std::vector<Step> steps = {{3000, 3.0f}, {1000, 1.0f}, {2000, 3.0f}};
+    const auto after_pause = [](const std::vector<int16_t> &out) {
+        return std::vector<int16_t>(out.begin() + 2 * 4000, out.end());
+    };
+    const std::vector<int16_t> silence(2 * 2000, 0);
+    aztest::reset_filter_memories();
+    ASSERT_NE(after_pause(library_output(in, steps, 4.0f)), silence);  // the fault shown
+    aztest::reset_filter_memories();
+    const std::vector<int16_t> out = wrapper_output(in, steps, 4.0f, AudioZoom::Mode::pass_through);
+    EXPECT_EQ(after_pause(out), silence);
+    // The pause itself passed the (silent) input through untouched.
+    EXPECT_TRUE(std::all_of(out.begin() + 2 * 3000, out.begin() + 2 * 4000,
+                            [](int16_t v) { return v == 0; }));
+}
+
+TEST(CppWrapper, PassThroughModeCopiesUndelayedAndReportsNoLatency) {
+    const std::vector<int16_t> in = stereo_noise(1000, 3);
+    AudioZoom az(22050, 4.0f, AudioZoom::Mode::pass_through);
+    std::vector<int16_t> out(in.size());
+    az.process(in, out);
+    EXPECT_EQ(out, in);
+    EXPECT_EQ(az.latency(), 0);
+    az.set_zoom(2.0f);
+    EXPECT_EQ(az.latency(), AudioZoom::latency_frames);
+}
+
+// drain returns the frames still held: a stream plus its drain equals the
+// same stream followed by latency_frames of silence.
+TEST(CppWrapper, DrainGivesTheHeldTail) {
+    const std::vector<int16_t> in = stereo_noise(2500, 5);
+    std::vector<int16_t> padded = in;
+    padded.resize(in.size() + 2 * AudioZoom::latency_frames, 0);
+    aztest::reset_filter_memories();
+    const std::vector<int16_t> expected =
+        library_output(padded, {{padded.size() / 2, 2.5f}}, 4.0f);
+    aztest::reset_filter_memories();
+    AudioZoom az(48000, 4.0f);
+    az.set_zoom(2.5f);
+    std::vector<int16_t> out(padded.size());
+    az.process(in, std::span(out).first(in.size()));
+    az.drain(std::span(out).subspan(in.size()));
+    EXPECT_EQ(out, expected);
+    std::vector<int16_t> small(10);
+    EXPECT_THROW(az.drain(small), std::invalid_argument);
+}
+
+}  // namespace
