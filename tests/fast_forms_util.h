@@ -46,7 +46,7 @@ inline std::vector<int32_t> extreme_words(std::size_t n, uint32_t seed) {
 // Bitwise equality of two arrays of any element type.
 template <class T>
 bool same_bits(const std::vector<T> &a, const std::vector<T> &b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
 }  // namespace aztest
