@@ -88,11 +88,21 @@ constexpr int32_t restoring_div31(int64_t num, int64_t den) {
 // limit). For a bit length b >= 31, x >> (b - 31) is below 2^31 and exceeds
 // the limit only when it is 0x7FFFFFFF, which one more shift cures.
 template <int kStep>
+inline constexpr auto kRoundUp = [] {  // m -> the least multiple of kStep >= m
+    struct {
+        int8_t v[34];
+        constexpr int operator[](int m) const { return v[m]; }
+    } t{};
+    for (int m = 0; m < 34; ++m) t.v[m] = static_cast<int8_t>((m + kStep - 1) / kStep * kStep);
+    return t;
+}();
+
+template <int kStep>
 constexpr int norm_shift_bitlen(int64_t x) {
     if (x <= kNormLimit) return 0;
     int m = 33 - __builtin_clzll(static_cast<uint64_t>(x));  // bit length - 31
     if (asr64(x, m) > kNormLimit) ++m;
-    return (m + kStep - 1) / kStep * kStep;
+    return kRoundUp<kStep>[m];
 }
 
 // restoring_div31(num, den) for den > 0 as one division (for the fast
@@ -160,20 +170,25 @@ inline constexpr int32_t kGainFloorQ31 = q31(0.3);
 inline constexpr int32_t kGainThresholdQ31 = 0x26666665;
 static_assert(kGainThresholdQ31 == kGainFloorQ31 - 1, "a gain at or below the floor's lower neighbour is floored");
 
-// A band's gain from its statistics (cur) and updated averages (avg), with
+// A band's gain from its quotient (gain_from_quotient) or from its
+// statistics (cur) and updated averages (avg) (gain_from_stats), with
 // the normalising shifts N(x, 3) and N(x, 7) and the 31-bit division as
 // parameters (the portable kernel and its fast forms differ only in how
 // they compute them; Div(num, den) is restoring_div31 for den > 0). Q31,
 // 0x26666666 <= g < 2^31.
-template <int (*Norm3)(int64_t), int (*Norm7)(int64_t), int32_t (*Div)(int32_t, int32_t)>
-int32_t gain_from_stats(const BandStats &cur, const BandStats &avg, const int32_t *sqrt_tab) {
+template <int32_t (*Div)(int32_t, int32_t)>
+int32_t gain_from_quotient(GainQuotient qt, const int32_t *sqrt_tab) {
     // den <= 0: a silent or near-silent band, or a channel whose averaged
     // power is still zero.
-    const GainQuotient qt = gain_quotient<Norm3, Norm7>(cur, avg);
     if (qt.den <= 0) return kGainFloorQ31;
     // az_fsqrt's interpolation.
     const int32_t g = sqrt_interp(Div(qt.num, qt.den), sqrt_tab, 0xFFF);
     return g <= kGainThresholdQ31 ? kGainFloorQ31 : g;
+}
+
+template <int (*Norm3)(int64_t), int (*Norm7)(int64_t), int32_t (*Div)(int32_t, int32_t)>
+int32_t gain_from_stats(const BandStats &cur, const BandStats &avg, const int32_t *sqrt_tab) {
+    return gain_from_quotient<Div>(gain_quotient<Norm3, Norm7>(cur, avg), sqrt_tab);
 }
 
 // One band of the separation: band sums, update of the band's four

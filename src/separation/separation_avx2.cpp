@@ -54,12 +54,12 @@ void write_all_bins(ComplexQ31 *out, const ComplexQ31 *left, const ComplexQ31 *r
 constexpr int32_t kMaxBands = AZ_MAX_BANDS;
 constexpr int32_t kPadded = (kMaxBands + 3) / 4 * 4;
 
-// Per band: the four band sums, the four statistics (PL, PR, XR, XI) and
-// the four updated averages, padded to whole groups of four bands.
+// Per band: the four band sums and the quotient's operands, padded to whole
+// groups of four bands.
 struct BandTable {
     alignas(32) int32_t sums[4][kPadded];  // SL.re, SL.im, SR.re, SR.im
-    alignas(32) int64_t cur[4][kPadded];
-    alignas(32) int64_t avg[4][kPadded];
+    alignas(32) int64_t num[kPadded];       // low words: num, den
+    alignas(32) int64_t den[kPadded];
 };
 
 // Band sums from running sums of (L.re, L.im, R.re, R.im) over bins
@@ -92,8 +92,54 @@ __m256i weight(__m256i x, __m256i c) {
     return _mm256_add_epi64(upper, _mm256_srli_epi64(lower, 31));
 }
 
-// Statistics of every band and the update of the four averages of the
-// bands 0..bands-1 (those beyond are neither read nor written).
+// 64-bit lane helpers for the quotient of four bands at once.
+__m256i max64(__m256i a, __m256i b) { return _mm256_blendv_epi8(b, a, _mm256_cmpgt_epi64(a, b)); }
+__m256i abs64v(__m256i x) {
+    const __m256i zero = _mm256_setzero_si256();
+    return _mm256_blendv_epi8(x, _mm256_sub_epi64(zero, x), _mm256_cmpgt_epi64(zero, x));
+}
+// low(x >> n), arithmetic, n per lane (0 .. 63): a logical shift of x with
+// its sign folded away and back.
+__m256i low_asr(__m256i x, __m256i n) {
+    const __m256i sign = _mm256_cmpgt_epi64(_mm256_setzero_si256(), x);
+    return _mm256_xor_si256(_mm256_srlv_epi64(_mm256_xor_si256(x, sign), n), sign);
+}
+// N(x, step) per lane: step times the number of i >= 0 with x >= 0x7FFFFFFF
+// 2^(i step), the shifts after which x >> n still exceeds 0x7FFFFFFE
+// (thresholds beyond 2^63 cannot be reached).
+template <int kStep>
+__m256i norm_shift_v(__m256i x) {
+    __m256i count = _mm256_setzero_si256();
+    for (int i = 0; kStep * i <= 32; ++i)
+        count = _mm256_sub_epi64(count, _mm256_cmpgt_epi64(x, _mm256_set1_epi64x((int64_t{0x7FFFFFFF} << (kStep * i)) - 1)));
+    return _mm256_mullo_epi32(count, _mm256_set1_epi64x(kStep));  // count <= 11: the low dword is the product
+}
+__m256i sum_sq(__m256i a, __m256i b) { return _mm256_add_epi64(_mm256_mul_epi32(a, a), _mm256_mul_epi32(b, b)); }
+__m256i half(__m256i v) { return _mm256_srai_epi32(_mm256_add_epi32(v, _mm256_srli_epi32(v, 31)), 1); }
+
+// gain_quotient with N(x, 3) and N(x, 7) for four bands: cur and avg hold
+// PL, PR, XR, XI and their updated averages; num and den come back in the
+// lanes' low words.
+void quotient4(const __m256i cur[4], const __m256i avg[4], __m256i &num, __m256i &den) {
+    const __m256i xr = abs64v(cur[2]), xi = abs64v(cur[3]);
+    const __m256i sh1 = norm_shift_v<3>(max64(max64(cur[0], cur[1]), max64(xr, xi)));
+    const __m256i num1 = sum_sq(low_asr(xr, sh1), low_asr(xi, sh1));
+    const __m256i s = _mm256_add_epi32(half(low_asr(cur[0], sh1)), half(low_asr(cur[1], sh1)));
+    const __m256i den1 = _mm256_mul_epi32(s, s);
+
+    const __m256i m0 = max64(max64(avg[0], avg[1]), _mm256_setzero_si256());
+    const __m256i sh2 = norm_shift_v<3>(max64(m0, max64(avg[2], avg[3])));
+    const __m256i num2 = sum_sq(low_asr(avg[2], sh2), low_asr(avg[3], sh2));
+    const __m256i den2 = _mm256_mul_epi32(low_asr(avg[0], sh2), low_asr(avg[1], sh2));
+
+    const __m256i sh3 = norm_shift_v<7>(max64(den1, num1)), sh4 = norm_shift_v<7>(max64(den2, num2));
+    num = _mm256_srli_epi64(_mm256_mul_epi32(low_asr(num1, sh3), low_asr(num2, sh4)), 31);
+    den = _mm256_srli_epi64(_mm256_mul_epi32(low_asr(den1, sh3), low_asr(den2, sh4)), 31);
+}
+
+// Statistics of every band, the update of the four averages of the bands
+// 0..bands-1 (those beyond are neither read nor written) and each band's
+// quotient.
 void band_statistics(AzCntrState *st, int32_t bands, BandTable &t) {
     int64_t *averages[4] = {st->avg_pow_left, st->avg_pow_right, st->avg_cross_re, st->avg_cross_im};
     const __m256i past = _mm256_set1_epi32(kAvgPastQ31), now = _mm256_set1_epi32(kAvgNewQ31);
@@ -109,14 +155,16 @@ void band_statistics(AzCntrState *st, int32_t bands, BandTable &t) {
             _mm256_add_epi64(mul_rr, mul_ii),
             _mm256_sub_epi64(_mm256_mul_epi32(sli, srr), _mm256_mul_epi32(slr, sri))};
         const __m256i live = _mm256_cmpgt_epi64(_mm256_set1_epi64x(bands - b), _mm256_setr_epi64x(0, 1, 2, 3));
+        __m256i avg[4];
         for (int c = 0; c < 4; ++c) {
             long long *a = reinterpret_cast<long long *>(averages[c] + b);
-            const __m256i updated =
-                _mm256_add_epi64(weight(_mm256_maskload_epi64(a, live), past), weight(cur[c], now));
-            _mm256_maskstore_epi64(a, live, updated);
-            _mm256_store_si256(reinterpret_cast<__m256i *>(&t.cur[c][b]), cur[c]);
-            _mm256_store_si256(reinterpret_cast<__m256i *>(&t.avg[c][b]), updated);
+            avg[c] = _mm256_add_epi64(weight(_mm256_maskload_epi64(a, live), past), weight(cur[c], now));
+            _mm256_maskstore_epi64(a, live, avg[c]);
         }
+        __m256i num, den;
+        quotient4(cur, avg, num, den);
+        _mm256_store_si256(reinterpret_cast<__m256i *>(&t.num[b]), num);
+        _mm256_store_si256(reinterpret_cast<__m256i *>(&t.den[b]), den);
     }
 }
 
@@ -138,19 +186,21 @@ void separation_avx2(AzCntrState *st, const AzTableSet *tables, int32_t) {
     }
     one_pass = one_pass && in_range;
 
-    int32_t gains[512];
+    int32_t gains[512 + 8];  // room for the last band's overshoot
     ComplexQ31 *out = st->cpxbuf_cntr;
     if (in_range) {
         BandTable t;
         band_sums(st->cpxbuf_left, st->cpxbuf_right, edges, bands, top, t);
         band_statistics(st, bands, t);
         for (int32_t b = 0; b < bands; ++b) {
-            const BandStats cur{t.cur[0][b], t.cur[1][b], t.cur[2][b], t.cur[3][b]};
-            const BandStats avg{t.avg[0][b], t.avg[1][b], t.avg[2][b], t.avg[3][b]};
-            const int32_t g = gain_from_stats<norm_shift_bitlen<3>, norm_shift_bitlen<7>, div31_by_divide>(
-                cur, avg, tables->sqrt_tab);
+            const GainQuotient qt{lo32(t.num[b]), lo32(t.den[b])};
+            const int32_t g = gain_from_quotient<div31_by_divide>(qt, tables->sqrt_tab);
             if (one_pass) {
-                for (int32_t k = edges[b]; k < edges[b + 1]; ++k) gains[k] = g;
+                // Eight at a time: what passes the band's end is overwritten
+                // by the next band (the edges do not decrease).
+                const __m256i gv = _mm256_set1_epi32(g);
+                for (int32_t k = edges[b]; k < edges[b + 1]; k += 8)
+                    _mm256_storeu_si256(reinterpret_cast<__m256i *>(gains + k), gv);
             } else {
                 out = write_band(out, st->cpxbuf_left, st->cpxbuf_right, edges[b], edges[b + 1], g, st->out_scale);
             }
