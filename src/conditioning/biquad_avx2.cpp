@@ -5,8 +5,8 @@
 // fourth lane idles on zeros): vpmuldq forms the five exact 64-bit products
 // from the lanes' low dwords, the accumulator is a full 64-bit lane, and the
 // residue is its low word kept in place (masked, so it adds unsigned). The
-// recursion's critical path is y1: the other four products and the residue
-// are summed first and fb1 y1 is added last. Four samples per turn are
+// recursion's critical path is y1: the four products that do not depend on
+// the previous sample are summed apart, and fb1 y1 is added last. Four samples per turn are
 // transposed in and out with 32-bit unpacks; a tail below four samples runs
 // through the portable section, continuing from the carried state.
 #if defined(AZ_X86_FAST_FORMS)
@@ -64,12 +64,13 @@ void highpass3_avx2(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, A
         __m128i hi[4];
         for (int s = 0; s < 4; ++s) {
             const __m256i x0 = _mm256_cvtepu32_epi64(in[s]);
-            __m256i sum = _mm256_and_si256(acc, low_word);
-            sum = _mm256_add_epi64(sum, _mm256_mul_epi32(b0, x0));
-            sum = _mm256_add_epi64(sum, _mm256_mul_epi32(b1, x1));
-            sum = _mm256_add_epi64(sum, _mm256_mul_epi32(b2, x2));
-            sum = _mm256_add_epi64(sum, _mm256_mul_epi32(fb2, y2));
-            acc = _mm256_add_epi64(sum, _mm256_mul_epi32(fb1, y1));
+            // The sums wrap at 64 bits, so their grouping is free: the terms
+            // that do not need the previous sample first.
+            const __m256i early = _mm256_add_epi64(_mm256_add_epi64(_mm256_mul_epi32(b0, x0), _mm256_mul_epi32(b1, x1)),
+                                                   _mm256_add_epi64(_mm256_mul_epi32(b2, x2), _mm256_mul_epi32(fb2, y2)));
+            __m256i ready = _mm256_add_epi64(_mm256_and_si256(acc, low_word), early);
+            asm("" : "+x"(ready));  // keeps the compiler from regrouping the sum onto the y1 path
+            acc = _mm256_add_epi64(ready, _mm256_mul_epi32(fb1, y1));
             x2 = x1;
             x1 = x0;
             y2 = y1;
