@@ -3,10 +3,12 @@
 // transforms are in spectral_bench.cpp.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/engine.h"
 #include "forms.h"
 #include "tovelin_audiozoom.h"
 
@@ -110,5 +112,48 @@ void BM_Highpass3(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_Highpass3)->ArgName("fast")->Arg(0)->Arg(1);
+
+// The zoom mix of one block (zoom 2.5 of 4: centre 2.5, ambience 0.5),
+// mixed again in place each time (the values stay in the 16-bit range).
+void BM_Mix(benchmark::State &state) {
+    const azbench::FormsScope forms(state);
+    std::vector<int32_t> l = noise(256, 19, 14), r = noise(256, 19, 15);
+    const std::vector<int32_t> c = noise(256, 19, 16);
+    for (auto _ : state) {
+        az_fast_forms().mix(l.data(), r.data(), c.data(), 256, 2.5f, 0.5f);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Mix)->ArgName("fast")->Arg(0)->Arg(1);
+
+// The limiter on one block at x * 8192, peaks above the ceiling (both
+// frames scaled).
+void BM_Limiter(benchmark::State &state) {
+    const azbench::FormsScope forms(state);
+    auto inst = std::make_unique<AudioZoomInstance>();
+    inst->sample_rate = 48000;
+    az_limiter_init(inst.get());
+    const std::vector<int32_t> l0 = noise(256, 2, 17), r0 = noise(256, 2, 18);
+    std::vector<int32_t> l = l0, r = r0;
+    for (auto _ : state) {
+        std::copy(l0.begin(), l0.end(), l.begin());
+        std::copy(r0.begin(), r0.end(), r.begin());
+        az_fast_forms().limiter(inst->cntr, az_hann_LIMIT, l.data(), r.data(), 256, 0);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Limiter)->ArgName("fast")->Arg(0)->Arg(1);
+
+// The 256-sample delay of a block pair.
+void BM_Delay(benchmark::State &state) {
+    const azbench::FormsScope forms(state);
+    std::vector<int32_t> l = noise(256, 3, 19), r = noise(256, 3, 20), rl(256), rr(256);
+    int32_t idx = 0;
+    for (auto _ : state) {
+        idx = az_fast_forms().delay(l.data(), r.data(), rl.data(), rr.data(), idx, 256, 1);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Delay)->ArgName("fast")->Arg(0)->Arg(1);
 
 }  // namespace
