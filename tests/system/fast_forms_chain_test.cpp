@@ -6,6 +6,7 @@
 // the limiter and the saturations.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -76,6 +77,25 @@ TEST_F(ChainFastForms, OutputAndRecordsMatchPortableChain) {
         for (std::size_t c = 0; c < portable.size(); ++c)
             ASSERT_EQ(portable[c].differences(fast_run[c]), "") << "rate code " << rate_code << ", call " << c;
     }
+}
+
+// AZ_PORTABLE=1 at load selects the portable kernels; the selection can be
+// switched both ways and back.
+TEST(FastFormsSelection, EnvironmentAndSwitch) {
+    const char *env = std::getenv("AZ_PORTABLE");
+    const bool portable_at_load = std::strcmp(az_fast_forms().isa, "portable") == 0;
+    if (env != nullptr && std::strcmp(env, "1") == 0) {
+        EXPECT_TRUE(portable_at_load);
+    }
+    az_select_portable_forms(true);
+    EXPECT_STREQ(az_fast_forms().isa, "portable");
+    EXPECT_EQ(az_fast_forms().fft_forward, &az_fft_radix2_dit_sp);
+    az_select_portable_forms(false);
+    const bool fastest_is_portable = std::strcmp(az_fast_forms().isa, "portable") == 0;
+    if (env == nullptr) {
+        EXPECT_EQ(portable_at_load, fastest_is_portable);
+    }
+    az_select_portable_forms(portable_at_load);
 }
 
 }  // namespace
