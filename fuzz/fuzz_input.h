@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "xorshift32.h"
+
 namespace azfuzz {
 
 class Input {
@@ -33,16 +35,9 @@ private:
     std::size_t pos_ = 0;
 };
 
-// Deterministic filler for large buffers (xorshift32).
-struct Noise {
-    uint32_t s;
-    explicit Noise(uint32_t seed) : s(seed | 1u) {}
-    uint32_t next() {
-        s ^= s << 13;
-        s ^= s >> 17;
-        s ^= s << 5;
-        return s;
-    }
+// Deterministic filler for large buffers: the tests' xorshift32, seeded odd.
+struct Noise : aztest::Xorshift32 {
+    explicit Noise(uint32_t seed) : Xorshift32(seed | 1u) {}
 };
 
 }  // namespace azfuzz

@@ -1,8 +1,8 @@
 // Fuzzes the exported kernels on words of any value: the transforms and
 // packing (wrapping sums), both forms of the separation with arbitrary
-// spectra and averages, the biquad and the limiter. Checks the stated
-// bounds (limiter ceiling, 16-bit biquad output, separation gain range via
-// its output); the sanitizers catch undefined behaviour.
+// spectra and averages, the biquad and the limiter. Checks the bounds that
+// tovelin_audiozoom.h gives (limiter ceiling, 16-bit biquad output, the
+// second form's band count); the sanitizers catch undefined behaviour.
 #include <cstdlib>
 #include <cstring>
 

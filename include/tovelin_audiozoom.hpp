@@ -5,13 +5,14 @@
  * the Python module):
  *
  *   - zoom_max is accepted only in [zoom_max_lowest, zoom_max_highest]
- *     (1.2 to 1000), where every term of the zoom law is finite and the gains
- *     of positions 0..zoom_max stay within centre 1.0..4.0, ambient 0..1.04;
- *     positions are accepted in 0..zoom_max;
+ *     (1.2 to 1000), where every term of the zoom law is finite; positions
+ *     are accepted in 0..zoom_max, and a processed stream sends positions
+ *     below the law's start 1.1 as 1.1 (processed_zoom), so the gains stay
+ *     within centre 1.1..4.0 and ambient 1.0..0.0 for every zoom_max;
  *   - constant latency: in Mode::constant_latency (the default) the stream is
- *     always processed and delayed by exactly latency_frames; a position at
- *     or below 1.0 is sent to the library as lowest_processed_zoom, close to
- *     neutral, so moving the zoom across 1.0 neither clicks nor shifts time;
+ *     always processed and delayed by exactly latency_frames, also at
+ *     positions up to 1.0 (sent as 1.1, close to neutral), so moving the zoom
+ *     across 1.0 neither clicks nor shifts time;
  *   - clean resume: in Mode::pass_through, positions at or below 1.0 pass the
  *     audio through untouched and undelayed, as the library does; when
  *     processing resumes after such a pause the stream is restarted first, so
@@ -48,6 +49,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -85,11 +87,18 @@ constexpr bool audiozoom_passes_through(float zoom) noexcept { return az_zoom_pa
 inline constexpr float zoom_max_lowest = 1.2f;
 inline constexpr float zoom_max_highest = 1000.0f;
 
-/** The smallest single-precision position above 1.0 (1 + 2^-23): the
- *  library processes it, with centre gain about 1.0 and ambient gain a little
- *  above 1.0 (1.034 at zoom_max 4). Constant-latency streams send it for
- *  every position at or below 1.0. */
-inline constexpr float lowest_processed_zoom = 1.00000012f;
+/** The start of the zoom law: centre gain 1.1 and ambient gain 1.0 (to
+ *  within a rounding) for every zoom_max. Below it the library extrapolates
+ *  the law, which for a small zoom_max turns the centre gain negative (-1.8
+ *  at zoom 1.0 with zoom_max 1.2). */
+inline constexpr float zoom_law_start = 1.1f;
+
+/** The position a processed stream hands the library for a position of
+ *  0..zoom_max: the position itself from 1.1 up, 1.1 below, so positions up
+ *  to 1.1 all sound alike, close to neutral (the centre 0.8 dB up). */
+constexpr float processed_zoom(float zoom) noexcept {
+    return zoom < zoom_law_start ? zoom_law_start : zoom;
+}
 
 /** True for a zoom_max inside [zoom_max_lowest, zoom_max_highest] (false for
  *  NaN and infinities). */
@@ -109,9 +118,33 @@ constexpr float clamp_zoom(float zoom, float zoom_max) noexcept {
     return std::clamp(zoom, 0.0f, zoom_max);
 }
 
+/** A host value of zoom_max brought into [zoom_max_lowest,
+ *  zoom_max_highest] without throwing (for real-time threads): NaN gives
+ *  fallback, which must itself be valid (a front end passes its current
+ *  zoom_max, so a NaN changes nothing); values outside the range give its
+ *  nearest end. */
+constexpr float clamp_zoom_max(float zoom_max, float fallback) noexcept {
+    if (zoom_max != zoom_max) return fallback;
+    return std::clamp(zoom_max, zoom_max_lowest, zoom_max_highest);
+}
+
 /** The policy's message for an invalid zoom_max, shared by every front end. */
 inline std::string zoom_max_range_message() {
     return "zoom_max must lie between 1.2 and 1000";
+}
+
+/** The policy's message for a sampling rate outside audiozoom_rates, shared
+ *  by every front end; rate_hz is shown as the host gave it (a fractional
+ *  rate with its fraction). */
+inline std::string unsupported_rate_message(double rate_hz) {
+    char rate[32];
+    std::snprintf(rate, sizeof rate, "%.10g", rate_hz);
+    std::string text = "unsupported sampling rate " + std::string(rate) + " Hz; the rates are ";
+    for (std::size_t i = 0; i < audiozoom_rates.size(); ++i) {
+        if (i > 0) text += i + 1 < audiozoom_rates.size() ? ", " : " and ";
+        text += std::to_string(audiozoom_rates[i]);
+    }
+    return text + " Hz";
 }
 
 class AudioZoom {
@@ -136,10 +169,7 @@ public:
     AudioZoom(int rate_hz, float zoom_max, Mode mode = Mode::constant_latency)
         : rate_hz_(rate_hz), zoom_max_(zoom_max), mode_(mode) {
         const std::optional<int32_t> code = audiozoom_rate_code(rate_hz);
-        if (!code)
-            throw std::invalid_argument("unsupported sampling rate " + std::to_string(rate_hz) +
-                                        " Hz; the rates are 16000, 22050, 24000, 32000, 44100 "
-                                        "and 48000 Hz");
+        if (!code) throw std::invalid_argument(unsupported_rate_message(rate_hz));
         if (!valid_zoom_max(zoom_max)) throw std::invalid_argument(zoom_max_range_message());
         if (live_.exchange(true))
             throw std::logic_error("only one audio-zoom instance may be live in a process: the "
@@ -247,18 +277,19 @@ private:
     }
 
     // Hands the current position to the library before a processing call:
-    // in a constant-latency stream positions up to 1.0 become the lowest
-    // processed one; a pass-through stream restarts when it resumes.
+    // processed positions through processed_zoom; a pass-through stream
+    // restarts when it resumes.
     void apply_zoom() noexcept {
-        float position = zoom_;
-        if (mode_ == Mode::constant_latency) {
-            if (audiozoom_passes_through(position)) position = lowest_processed_zoom;
-        } else if (!audiozoom_passes_through(position)) {
-            if (paused_ && processed_since_restart_) reset();
-            paused_ = false;
-            processed_since_restart_ = true;
-        } else {
-            paused_ = true;
+        float position = processed_zoom(zoom_);
+        if (mode_ == Mode::pass_through) {
+            if (audiozoom_passes_through(zoom_)) {
+                position = zoom_;
+                paused_ = true;
+            } else {
+                if (paused_ && processed_since_restart_) reset();
+                paused_ = false;
+                processed_since_restart_ = true;
+            }
         }
         Orvalis_AudioZoom_ZoomPosConfig(inst_, position);
     }

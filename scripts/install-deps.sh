@@ -8,6 +8,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
           libgtest-dev googletest libbenchmark-dev
           libfftw3-dev libkissfft-dev libsndfile1-dev)
+packages+=(lv2-dev lilv-utils sordi ffmpeg)  # LV2 plug-in; its tests' hosts and validator
 if [[ "${1:-}" == "--cross" ]]; then
   packages+=(g++-arm-linux-gnueabi g++-aarch64-linux-gnu qemu-user clang libclang-rt-14-dev)
 fi

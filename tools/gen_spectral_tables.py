@@ -53,7 +53,7 @@ TABLES = {
                lambda: ["%d, %d," % p for p in bitrev_pairs()], 8),
     "sine": ("sin_window", "az_sinTab, Q31 sine window",
              "w[n] = round(2^31 sin((pi n + 1)/512)) except entries 0, 1, 2, 128, 255, 256, 257, 384, 510, 511 "
-             "(held as stored, within 12 units).",
+             "(fixed values, each within 12 units of the rule: SINE_FIXED in tools/gen_spectral_tables.py).",
              "const int32_t az_sinTab[512]",
              lambda: ["%d," % v for v in sine()], 8),
 }

@@ -49,14 +49,14 @@ void az_overlabadd_init(AzCntrState *st) {
 // the second half, windowed, becomes the history. Products >> 31, low word.
 // Real parts feed outA/histA; imaginary parts feed outB/histB only when outB
 // is given (histB is then required too).
-void az_overlabadd(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spec,
-                   const int32_t *win) {
+void az_overlabadd(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB,
+                   const ComplexQ31 *spectrum, const int32_t *win) {
     for (int i = 0; i < 256; ++i) {
-        outA[i] = az::add32(histA[i], az::mul32_q31(win[i], spec[i].re));
-        histA[i] = az::mul32_q31(win[256 + i], spec[256 + i].re);
+        outA[i] = az::add32(histA[i], az::mul32_q31(win[i], spectrum[i].re));
+        histA[i] = az::mul32_q31(win[256 + i], spectrum[256 + i].re);
         if (outB != nullptr) {
-            outB[i] = az::add32(histB[i], az::mul32_q31(win[i], spec[i].im));
-            histB[i] = az::mul32_q31(win[256 + i], spec[256 + i].im);
+            outB[i] = az::add32(histB[i], az::mul32_q31(win[i], spectrum[i].im));
+            histB[i] = az::mul32_q31(win[256 + i], spectrum[256 + i].im);
         }
     }
 }

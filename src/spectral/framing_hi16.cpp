@@ -42,13 +42,13 @@ void az_get_cpx_conj_arm(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3) { az_ge
 // Overlap-add with a caller-supplied Q15 window of 512 words; both outputs
 // in one pass when outB is given. Sums wrap at 32 bits.
 void az_overlabadd_16bit_asm(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB,
-                             const ComplexQ31 *spec, const int16_t *win) {
+                             const ComplexQ31 *spectrum, const int16_t *win) {
     for (int i = 0; i < 256; ++i) {
-        outA[i] = az::add32(histA[i], mul_q15_x2(spec[i].re, win[i]));
-        histA[i] = mul_q15_x2(spec[256 + i].re, win[256 + i]);
+        outA[i] = az::add32(histA[i], mul_q15_x2(spectrum[i].re, win[i]));
+        histA[i] = mul_q15_x2(spectrum[256 + i].re, win[256 + i]);
         if (outB != nullptr) {
-            outB[i] = az::add32(histB[i], mul_q15_x2(spec[i].im, win[i]));
-            histB[i] = mul_q15_x2(spec[256 + i].im, win[256 + i]);
+            outB[i] = az::add32(histB[i], mul_q15_x2(spectrum[i].im, win[i]));
+            histB[i] = mul_q15_x2(spectrum[256 + i].im, win[256 + i]);
         }
     }
 }
@@ -56,16 +56,16 @@ void az_overlabadd_16bit_asm(int32_t *outA, int32_t *outB, int32_t *histA, int32
 // Overlap-add with the upper 16 bits of the Q31 window: a pass for outA and
 // histA over all 256 samples, then one for outB and histB when given. Sums
 // wrap at 32 bits.
-void az_overlabadd_asm3(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spec,
-                        const int32_t *win) {
+void az_overlabadd_asm3(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB,
+                        const ComplexQ31 *spectrum, const int32_t *win) {
     for (int i = 0; i < 256; ++i) {
-        outA[i] = az::add32(histA[i], mul_upper_half_x2(spec[i].re, win[i]));
-        histA[i] = mul_upper_half_x2(spec[256 + i].re, win[256 + i]);
+        outA[i] = az::add32(histA[i], mul_upper_half_x2(spectrum[i].re, win[i]));
+        histA[i] = mul_upper_half_x2(spectrum[256 + i].re, win[256 + i]);
     }
     if (outB == nullptr) return;
     for (int i = 0; i < 256; ++i) {
-        outB[i] = az::add32(histB[i], mul_upper_half_x2(spec[i].im, win[i]));
-        histB[i] = mul_upper_half_x2(spec[256 + i].im, win[256 + i]);
+        outB[i] = az::add32(histB[i], mul_upper_half_x2(spectrum[i].im, win[i]));
+        histB[i] = mul_upper_half_x2(spectrum[256 + i].im, win[256 + i]);
     }
 }
 

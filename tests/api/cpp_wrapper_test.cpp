@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "test_util.h"
@@ -59,11 +60,13 @@ TEST(CppWrapper, ZoomMaxRangeOfThePolicy) {
     for (float good : {1.2f, 4.0f, 1000.0f}) {
         AudioZoom az(48000, good);
         // Every position of the range has finite gains within the law's ends.
-        for (float z : {tovelin::lowest_processed_zoom, 1.1f, good}) {
-            const float c = getCenterGain(good, z), a = getAmbientGain(good, z);
-            EXPECT_TRUE(std::isfinite(c) && std::isfinite(a)) << good << " " << z;
-            EXPECT_LE(c, 4.0001f);
-            EXPECT_GE(a, -1e-6f);
+        // Every position of the range, as a processed stream sends it, has
+        // finite gains within the law's ends.
+        for (float z : {0.0f, 1.0f, 1.05f, 1.1f, 1.15f, good}) {
+            const float p = tovelin::processed_zoom(z);
+            const float c = getCenterGain(good, p), a = getAmbientGain(good, p);
+            EXPECT_TRUE(c >= 1.0999f && c <= 4.0001f) << good << " " << z << " " << c;
+            EXPECT_TRUE(a >= -1e-6f && a <= 1.0001f) << good << " " << z << " " << a;
         }
     }
     EXPECT_THROW(AudioZoom(44000, 4.0f), std::invalid_argument);
@@ -73,6 +76,24 @@ TEST(CppWrapper, ZoomMaxRangeOfThePolicy) {
     EXPECT_EQ(tovelin::clamp_zoom(nan, 4.0f), 1.0f);
     EXPECT_EQ(tovelin::clamp_zoom(9.0f, 4.0f), 4.0f);
     EXPECT_EQ(tovelin::clamp_zoom(-1.0f, 4.0f), 0.0f);
+    // zoom_max from a host: NaN keeps the fallback, the rest lands in range.
+    EXPECT_EQ(tovelin::clamp_zoom_max(nan, 3.0f), 3.0f);
+    EXPECT_EQ(tovelin::clamp_zoom_max(0.5f, 3.0f), 1.2f);
+    EXPECT_EQ(tovelin::clamp_zoom_max(inf, 3.0f), 1000.0f);
+    EXPECT_EQ(tovelin::clamp_zoom_max(7.5f, 3.0f), 7.5f);
+}
+
+TEST(CppWrapper, UnsupportedRateMessageShowsTheHostsRate) {
+    try {
+        AudioZoom az(96000, 4.0f);
+        FAIL() << "96000 Hz accepted";
+    } catch (const std::invalid_argument &e) {
+        EXPECT_EQ(std::string(e.what()), tovelin::unsupported_rate_message(96000));
+        EXPECT_NE(std::string(e.what()).find("96000 Hz"), std::string::npos) << e.what();
+    }
+    const std::string fractional = tovelin::unsupported_rate_message(44100.5);
+    EXPECT_NE(fractional.find("44100.5 Hz"), std::string::npos) << fractional;
+    EXPECT_NE(fractional.find("16000, 22050, 24000, 32000, 44100 and 48000"), std::string::npos);
 }
 
 TEST(CppWrapper, OneLiveInstancePerProcess) {
@@ -86,15 +107,15 @@ TEST(CppWrapper, OneLiveInstancePerProcess) {
 }
 
 // Constant latency: the wrapper's output is the library's own output with
-// every position up to 1.0 sent as the lowest processed one, whatever the
-// call sizes; the delay never changes when the zoom crosses 1.0.
+// every position below 1.1 sent as 1.1, whatever the call sizes; the delay
+// never changes when the zoom crosses 1.0.
 TEST(CppWrapper, ConstantLatencyEqualsTheLibraryAcrossOne) {
-    const std::vector<int16_t> in = stereo_noise(9000, 7);
+    const std::vector<int16_t> in = stereo_noise(9100, 7);
     const std::vector<Step> steps = {{700, 1.0f}, {1, 3.0f}, {2047, 3.0f}, {900, 0.5f},
-                                     {300, 1.5f}, {3000, 0.0f}, {2052, 4.0f}};
+                                     {300, 1.5f}, {3000, 0.0f}, {100, 1.05f}, {2052, 4.0f}};
     std::vector<Step> sent = steps;
     for (Step &s : sent)
-        if (s.zoom <= 1.0f) s.zoom = tovelin::lowest_processed_zoom;
+        if (s.zoom < 1.1f) s.zoom = 1.1f;
     aztest::reset_filter_memories();
     const std::vector<int16_t> expected = library_output(in, sent, 4.0f);
     aztest::reset_filter_memories();

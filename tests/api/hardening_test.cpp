@@ -42,29 +42,17 @@ TEST(Hardening, NegativeCountReadsAndWritesNothing) {
     EXPECT_EQ(inst->buffers->count, 0);
 }
 
-TEST(Hardening, LongCallsEqualTheSameStreamInChunks) {
+// A long pass-through call copies everything, the odd value excepted.
+// (Processed long calls: CallSizes in chain_test.cpp.)
+TEST(Hardening, LongPassThroughCallCopiesAllFrames) {
     const std::size_t frames = 2048 * 3 + 517;
     auto in = stereo_noise(frames, 31);
-    std::vector<int16_t> one(in.size()), chunked(in.size());
-    auto a = make_instance();
-    auto b = make_instance();
-    Orvalis_AudioZoom_ZoomPosConfig(a.get(), 2.5f);
-    Orvalis_AudioZoom_ZoomPosConfig(b.get(), 2.5f);
-    aztest::reset_filter_memories();
-    Orvalis_AudioZoom_Exe(a.get(), in.data(), one.data(), static_cast<int32_t>(in.size()));
-    aztest::reset_filter_memories();
-    for (std::size_t f = 0; f < frames; f += 1000) {
-        const std::size_t n = std::min<std::size_t>(1000, frames - f);
-        Orvalis_AudioZoom_Exe(b.get(), in.data() + 2 * f, chunked.data() + 2 * f, static_cast<int32_t>(2 * n));
-    }
-    EXPECT_EQ(one, chunked);
-    // A long pass-through call copies everything, the odd value excepted.
     auto c = make_instance();
     std::vector<int16_t> out(in.size() + 1, 77);
     std::vector<int16_t> src = in;
     src.push_back(5);
     Orvalis_AudioZoom_Exe(c.get(), src.data(), out.data(), static_cast<int32_t>(src.size()));
-    EXPECT_TRUE(std::equal(in.begin(), in.end(), out.begin()));
+    EXPECT_EQ(std::vector<int16_t>(out.begin(), out.end() - 1), in);
     EXPECT_EQ(out.back(), 77);
 }
 

@@ -1,5 +1,6 @@
 // Host calls of both layers: rate codes, zoom setter, pass-through rule,
-// count convention, in-place processing, version.
+// count convention, version. (In-place processing: CallSizes in
+// chain_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -194,24 +195,6 @@ TEST(CountConvention, OddFinalValueAndShortCountsAreNotWritten) {
             EXPECT_EQ(o[1], 7) << zoom << " " << count;
         }
         EXPECT_EQ(inst->in_fill + inst->out_pending, 256);
-    }
-}
-
-TEST(InPlace, EqualsSeparateBuffers) {
-    for (float zoom : {1.0f, 3.0f}) {
-        auto a = make_instance();
-        auto b = make_instance();
-        Orvalis_AudioZoom_ZoomPosConfig(a.get(), zoom);
-        Orvalis_AudioZoom_ZoomPosConfig(b.get(), zoom);
-        auto in = stereo_noise(5000, 21);
-        std::vector<int16_t> sep(in.size()), inplace = in;
-        aztest::reset_filter_memories();
-        for (std::size_t off = 0; off < in.size(); off += 2 * 1000)
-            Orvalis_AudioZoom_Exe(a.get(), in.data() + off, sep.data() + off, 2 * 1000);
-        aztest::reset_filter_memories();
-        for (std::size_t off = 0; off < in.size(); off += 2 * 1000)
-            Orvalis_AudioZoom_Exe(b.get(), inplace.data() + off, inplace.data() + off, 2 * 1000);
-        EXPECT_EQ(sep, inplace) << zoom;
     }
 }
 

@@ -69,7 +69,7 @@ TEST(Biquad, KnownSequencesFromRest) {
 
 TEST(Biquad, StepDecaysToExactlyZero) {
     const auto y = run_from_rest(fCoeff_HPF_48k, std::vector<int32_t>(48000, 1000));
-    EXPECT_TRUE(std::all_of(y.end() - 1000, y.end(), [](int32_t v) { return v == 0; }));
+    EXPECT_EQ(std::vector<int32_t>(y.end() - 1000, y.end()), std::vector<int32_t>(1000, 0));
 }
 
 // Rounds toward minus infinity and feeds the remainder back: -1 gives -1 and
@@ -134,8 +134,8 @@ TEST(Biquad, ProcessWideMemoriesStartAtRest) {
     static_assert(sizeof(iir32micCal) == 560);
     const auto *st = reinterpret_cast<const unsigned char *>(iir32str);
     const auto *mc = reinterpret_cast<const unsigned char *>(iir32micCal);
-    EXPECT_TRUE(std::all_of(st, st + sizeof(iir32str), [](unsigned char b) { return b == 0; }));
-    EXPECT_TRUE(std::all_of(mc, mc + sizeof(iir32micCal), [](unsigned char b) { return b == 0; }));
+    EXPECT_EQ(std::vector<unsigned char>(st, st + sizeof(iir32str)), std::vector<unsigned char>(sizeof(iir32str), 0));
+    EXPECT_EQ(std::vector<unsigned char>(mc, mc + sizeof(iir32micCal)), std::vector<unsigned char>(sizeof(iir32micCal), 0));
 }
 
 }  // namespace

@@ -13,14 +13,13 @@ namespace {
 
 using Words = std::vector<int32_t>;
 
-int32_t low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
 // 2 ((x w) >> 16), floor shift, low 32 bits.
-int32_t win2(int32_t x, int32_t w) { return low32((static_cast<int64_t>(x) * w >> 16) * 2); }
+int32_t win2(int32_t x, int32_t w) { return aztest::wrap32((static_cast<int64_t>(x) * w >> 16) * 2); }
 // (p + q) >> 31, low 32 bits, for two products of 32-bit words: the sum may
 // exceed 2^63, but a wrap by 2^64 moves the shifted value by 2^33 and leaves
 // its low 32 bits unchanged.
 int32_t sum_q31(int64_t p, int64_t q) {
-    return low32(static_cast<int64_t>(static_cast<uint64_t>(p) + static_cast<uint64_t>(q)) >> 31);
+    return aztest::wrap32(static_cast<int64_t>(static_cast<uint64_t>(p) + static_cast<uint64_t>(q)) >> 31);
 }
 
 const int32_t kExtremes[] = {INT32_MIN, INT32_MAX, 0, -1, 1, INT32_MIN + 1, 0x40000000, -0x40000000};
@@ -57,8 +56,8 @@ TEST(LimiterKernels, WindowingAddAndStore) {
             az_Limiter_Windowing_arm2(w, in.a.data(), in.b.data(), sa.data(), sb.data(), 0x5A5A, n);
             for (int i = 0; i < n + 4; ++i) {
                 const bool in_range = i < n;
-                ASSERT_EQ(oa[i], in_range ? low32(int64_t{in.oa[i]} + win2(in.a[i], w[i])) : in.oa[i]) << i;
-                ASSERT_EQ(ob[i], in_range ? low32(int64_t{in.ob[i]} + win2(in.b[i], w[i])) : in.ob[i]) << i;
+                ASSERT_EQ(oa[i], in_range ? aztest::wrap32(int64_t{in.oa[i]} + win2(in.a[i], w[i])) : in.oa[i]) << i;
+                ASSERT_EQ(ob[i], in_range ? aztest::wrap32(int64_t{in.ob[i]} + win2(in.b[i], w[i])) : in.ob[i]) << i;
                 ASSERT_EQ(sa[i], in_range ? win2(in.a[i], w[i]) : in.oa[i]) << i;
                 ASSERT_EQ(sb[i], in_range ? win2(in.b[i], w[i]) : in.ob[i]) << i;
             }
@@ -110,8 +109,8 @@ TEST(LimiterKernels, CompGainFollowsRecursion) {
                     continue;
                 }
                 g = sum_q31(int64_t{s.coef_target} * s.target, int64_t{s.coef_prev} * g);
-                const int32_t wa = low32(int64_t{g} * in.a[i] >> 31);
-                const int32_t wb = low32(int64_t{g} * in.b[i] >> 31);
+                const int32_t wa = aztest::wrap32(int64_t{g} * in.a[i] >> 31);
+                const int32_t wb = aztest::wrap32(int64_t{g} * in.b[i] >> 31);
                 ASSERT_EQ(a[i], wa) << i;
                 ASSERT_EQ(b[i], wb) << i;
                 peak = std::max({peak, mag(wa), mag(wb)});

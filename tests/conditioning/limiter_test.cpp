@@ -21,7 +21,6 @@ protected:
     void configure(int32_t rate_code) {
         inst_.reset(Orvalis_AudioZoom_Init());
         Orvalis_AudioZoom_SamplingRateConfig(inst_.get(), rate_code);
-        if (!inst_->tables.hann_tab) inst_->tables.hann_tab = az_hann_LIMIT;
         inst_->buffers->count = 256;
     }
     // One call on pair 0 with the same block on both channels; returns the
@@ -37,6 +36,40 @@ protected:
 
 Block level(int32_t v) { return Block(256, v); }
 
+// For a word that may come out one of two ways (EXPECT_PRED prints all three).
+bool one_of(int32_t v, int32_t a, int32_t b) { return v == a || v == b; }
+
+// Where the expected words below come from. A frame whose held peak exceeds
+// the ceiling 2^28 - 1 is scaled by the Q15 gain q >> 16, with the Q31
+// q = floor((2^28 - 1) 2^31 / held).
+constexpr int32_t gain_q15(int64_t held) {
+    return static_cast<int32_t>(((((int64_t{1} << 28) - 1) << 31) / held) >> 16);
+}
+// A steady (scaled) level y leaves as the sum of two overlapping frames,
+// (y w[j]) >> 15 + (y w[j + 128]) >> 15. The window pair sums to 32767 at
+// j % 128 == 0 (0 + 32767) and to 32766 elsewhere (two floors of sin^2 and
+// cos^2), so the output is (y 32767) >> 15 at the frame joints and
+// (y 32766) >> 15, or one below it from the two floors, elsewhere (exact when
+// y is a multiple of 2^15).
+constexpr int64_t scaled(int64_t x, int32_t g_q15) { return (x * g_q15) >> 15; }
+constexpr int64_t at_joint(int64_t y) { return (y * 32767) >> 15; }
+constexpr int64_t between_joints(int64_t y) { return (y * 32766) >> 15; }
+
+static_assert(gain_q15(0x10000000) == 2147483640 >> 16);  // q = (2^28 - 1) 8
+static_assert(gain_q15(0x20000000) == 1073741820 >> 16);  // q = (2^28 - 1) 4
+static_assert(gain_q15(0x7FFFFFFF) == 268435455 >> 16);   // q = 2^28 - 1 (+ 1/8, floored)
+// 0x08000000 unscaled.
+static_assert(at_joint(0x08000000) == 0x07FFF000 && between_joints(0x08000000) == 0x07FFE000);
+// 0x20000000 scaled by gain_q15(0x20000000) = 16383: y = 0x0FFFC000.
+static_assert(scaled(0x20000000, gain_q15(0x20000000)) == 0x0FFFC000);
+static_assert(at_joint(0x0FFFC000) == 0x0FFFA000 && between_joints(0x0FFFC000) == 0x0FFF8001);
+// 0x40000000 scaled by gain_q15(0x40000000) = 8191: y = 0x0FFF8000.
+static_assert(scaled(0x40000000, gain_q15(0x40000000)) == 0x0FFF8000);
+static_assert(at_joint(0x0FFF8000) == 0x0FFF6001 && between_joints(0x0FFF8000) == 0x0FFF4002);
+// 0x04000000 under the held loud peak (gain 8191), then unscaled.
+static_assert(at_joint(scaled(0x04000000, 8191)) == 16774656 && between_joints(scaled(0x04000000, 8191)) == 16774144);
+static_assert(at_joint(0x04000000) == 67106816 && between_joints(0x04000000) == 67104768);
+
 TEST_F(Limiter, FirstCallAfterResetOutputsZeros) {
     aztest::Rng rng(0x11);
     Block l(256), r(256);
@@ -51,15 +84,16 @@ TEST_F(Limiter, FirstCallAfterResetOutputsZeros) {
 // Only count samples are touched.
 TEST_F(Limiter, BlockLengthComesFromCount) {
     inst_->buffers->count = 64;
-    Block l = level(12345);
-    call(l);
-    EXPECT_TRUE(std::all_of(l.begin() + 64, l.end(), [](int32_t v) { return v == 12345; }));
+    Block l = level(12345), r = l;
+    tq_limiter_proc(inst_.get(), l.data(), r.data(), 0);
+    EXPECT_EQ(Block(l.begin() + 64, l.end()), Block(192, 12345));
+    EXPECT_EQ(Block(r.begin() + 64, r.end()), Block(192, 12345));
 }
 
 // Steady level x: from the second call on, the output at j is the sum of the
-// two overlapping frames' (((x g) >> 15) w) >> 15, with the frame gain g
-// (Q15) given here from q = floor((2^28 - 1) 2^31 / held peak), or x itself
-// for an unscaled frame.
+// two overlapping frames' (((x g) >> 15) w) >> 15, with the frame gain g =
+// gain_q15(held peak) above (the static_asserts tie the table's values to
+// it), or x itself for an unscaled frame.
 struct SteadyCase {
     int32_t x;
     int32_t g_q15;  // 0: unscaled
@@ -90,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(LimiterLevels, LimiterSteady,
                                            // |-2^31| is taken as 2^31 - 1.
                                            SteadyCase{INT32_MIN, 268435455 >> 16}));
 
-TEST_F(Limiter, SteadyLevelsGiveDocumentedWords) {
+TEST_F(Limiter, SteadyLevelsGiveTheDerivedWords) {
     call(level(0x08000000));
     Block out = call(level(0x08000000));
     for (int j = 0; j < 256; ++j) EXPECT_EQ(out[j], j % 128 ? 0x07FFE000 : 0x07FFF000) << j;
@@ -100,7 +134,7 @@ TEST_F(Limiter, SteadyLevelsGiveDocumentedWords) {
     out = call(level(0x20000000));
     for (int j = 0; j < 256; ++j) {
         if (j % 128 == 0) EXPECT_EQ(out[j], 0x0FFFA000) << j;
-        else EXPECT_TRUE(out[j] == 0x0FFF8000 || out[j] == 0x0FFF8001) << j << " " << out[j];
+        else EXPECT_PRED3(one_of, out[j], 0x0FFF8000, 0x0FFF8001) << j;
     }
 }
 
@@ -115,13 +149,13 @@ TEST_F(Limiter, LoudBlockIsHeldForSeventeenFrames) {
     for (int b = 3; b < 11; ++b)
         for (int j = 0; j < 256; ++j) {
             if (j % 128 == 0) ASSERT_EQ(outs[b][j], 16774656) << b << " " << j;
-            else ASSERT_TRUE(outs[b][j] == 16774143 || outs[b][j] == 16774144) << b << " " << j;
+            else ASSERT_PRED3(one_of, outs[b][j], 16774143, 16774144) << b << " " << j;
         }
     const Block &rise = outs[11];
     EXPECT_EQ(rise[0], 16774656);
     EXPECT_EQ(rise[128], 67106816);
-    EXPECT_TRUE(std::is_sorted(rise.begin(), rise.begin() + 129));
-    EXPECT_TRUE(std::all_of(rise.begin() + 129, rise.end(), [](int32_t v) { return v == 67104768; }));
+    EXPECT_EQ(std::is_sorted_until(rise.begin(), rise.begin() + 129) - rise.begin(), 129);  // rises to 128
+    EXPECT_EQ(Block(rise.begin() + 129, rise.end()), Block(127, 67104768));
     for (int b = 12; b < 14; ++b)
         for (int j = 0; j < 256; ++j) ASSERT_EQ(outs[b][j], j % 128 ? 67104768 : 67106816) << b << " " << j;
 }
@@ -179,7 +213,6 @@ TEST_F(Limiter, ChannelsExchangedGiveOutputsExchangedAndPairsAreIndependent) {
     aztest::Rng rng(0xC4A);
     aztest::InstancePtr alone(Orvalis_AudioZoom_Init());
     Orvalis_AudioZoom_SamplingRateConfig(alone.get(), 0);
-    alone->tables.hann_tab = az_hann_LIMIT;
     alone->buffers->count = 256;
     for (int n = 0; n < 30; ++n) {
         Block l(256), r(256);
@@ -207,7 +240,6 @@ TEST_F(Limiter, ResetKeepsPeakRing) {
     int32_t ring[2][32];
     std::memcpy(ring, inst_->cntr.lim_peak_hist, sizeof(ring));
     Orvalis_AudioZoom_SamplingRateConfig(inst_.get(), 0);
-    if (!inst_->tables.hann_tab) inst_->tables.hann_tab = az_hann_LIMIT;
     inst_->buffers->count = 256;
     EXPECT_EQ(std::memcmp(ring, inst_->cntr.lim_peak_hist, sizeof(ring)), 0);
     EXPECT_EQ(inst_->cntr.lim_hist_pos[0], 0);
@@ -215,7 +247,7 @@ TEST_F(Limiter, ResetKeepsPeakRing) {
     EXPECT_EQ(call(level(0x08000000)), Block(256, 0));
     for (int n = 1; n < 8; ++n) {
         const Block out = call(level(0x08000000));
-        EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](int32_t v) { return v < 0x02100000; })) << n;
+        EXPECT_LT(*std::max_element(out.begin(), out.end()), 0x02100000) << n;
     }
     call(level(0x08000000));  // frame 16 is free of the old peaks: gain rises
     const Block out = call(level(0x08000000));

@@ -33,12 +33,13 @@ TEST(Gains, BitPatterns) {
         EXPECT_EQ(bits(getAmbientGain(c.zoom_max, c.zoom)), c.want_bits) << c.zoom_max << " " << c.zoom;
 }
 
+// Exact single-precision results, compared bit for bit.
 TEST(Gains, NoClampingOutsideTheRange) {
-    EXPECT_FLOAT_EQ(getCenterGain(2.0f, 4.0f), 10.444445f);
-    EXPECT_FLOAT_EQ(getAmbientGain(2.0f, 4.0f), -2.2222223f);
+    EXPECT_EQ(bits(getCenterGain(2.0f, 4.0f)), bits(10.444445f));
+    EXPECT_EQ(bits(getAmbientGain(2.0f, 4.0f)), bits(-2.2222223f));
     // zoom_max left at 0.0 by an instance created without the wrapper.
-    EXPECT_FLOAT_EQ(getCenterGain(0.0f, 2.0f), -1.2727275f);
-    EXPECT_FLOAT_EQ(getAmbientGain(0.0f, 2.0f), 1.8181818f);
+    EXPECT_EQ(bits(getCenterGain(0.0f, 2.0f)), bits(-1.2727275f));
+    EXPECT_EQ(bits(getAmbientGain(0.0f, 2.0f)), bits(1.8181818f));
     EXPECT_GT(getAmbientGain(4.0f, 1.05f), 1.0f);
 }
 

@@ -1,4 +1,4 @@
-// Table-driven square root: the listed values, and on every table interval
+// Table-driven square root: the values of kRootCases, and on every table interval
 // the root at the table point at or below x, plus under 1/256 of the step.
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ const RootCase kRootCases[] = {
     {0, 0}, {0x7FFFFFFF, 2146961341}, {0x40000000, 1518500249}, {0x40001FFE, 1518503143}, {0x40002000, 1518500249},
 };
 
-TEST(Fsqrt, ListedValues) {
+TEST(Fsqrt, ValuesOfTheCaseTable) {
     for (const RootCase &c : kRootCases) EXPECT_EQ(az_fsqrt(c.x, az_sqrtTab), c.root) << std::hex << c.x;
 }
 

@@ -1,5 +1,5 @@
-// Second form of the separation and its output writer: the listed constant
-// cases with their level balances, the interpolated square root, and gains
+// Second form of the separation and its output writer: the constant cases
+// of kBalanceCases with their level balances, the interpolated square root, and gains
 // and balance on random spectra against the real-valued definition.
 #include "separation/separation.h"
 
@@ -66,7 +66,8 @@ TEST(SeparationArm, AtLeast35Bands) {
     EXPECT_EQ(v.proc(az_sfERB48k, 20), 20);
     EXPECT_EQ(v.cntr[az_sfERB48k[35] - 1].im, -999999 - 1);
     EXPECT_EQ(v.cntr[az_sfERB48k[35]].re, 0x5A5A5A5A);
-    EXPECT_EQ(v.pl[34] > 0 && v.pl[35] == 0, true);
+    EXPECT_GT(v.pl[34], 0);
+    EXPECT_EQ(v.pl[35], 0);
 }
 
 // Gain from the quotient: entry q >> 20 plus the step to the next entry

@@ -28,7 +28,8 @@ struct RateCase {
     const int32_t *edges;
 };
 
-// The four rates up to 32000 Hz take 37 bands; all others, listed or not, 38.
+// The four rates up to 32000 Hz take 37 bands; every other rate, one of the
+// six or not, 38.
 const RateCase kRateCases[] = {
     {16000, 37, az_sfERB32k}, {22050, 37, az_sfERB32k}, {24000, 37, az_sfERB32k}, {32000, 37, az_sfERB32k},
     {44100, 38, az_sfERB48k}, {48000, 38, az_sfERB48k}, {8000, 38, az_sfERB48k},  {0, 38, az_sfERB48k},

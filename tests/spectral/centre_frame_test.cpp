@@ -159,12 +159,13 @@ TEST(MkcntrProc, DepthInitRestartsThePath) {
     az_depth_init(used.get());
     EXPECT_EQ(used->cntr.band_count, fresh->cntr.band_count);
     EXPECT_EQ(used->cntr.band_edges, fresh->cntr.band_edges);
-    EXPECT_TRUE(std::all_of(std::begin(used->cntr.overlab_hist), std::end(used->cntr.overlab_hist), [](int32_t v) { return v == 0; }));
+    EXPECT_EQ(std::vector<int32_t>(std::begin(used->cntr.overlab_hist), std::end(used->cntr.overlab_hist)),
+              std::vector<int32_t>(256, 0));
     for (int k = 0; k < 512; ++k) {
-        ASSERT_TRUE(used->cntr.cpxbuf_left[k].re == 0 && used->cntr.cpxbuf_left[k].im == 0) << k;
-        ASSERT_TRUE(used->cntr.cpxbuf_right[k].re == 0 && used->cntr.cpxbuf_right[k].im == 0) << k;
+        ASSERT_EQ(used->cntr.cpxbuf_left[k], (ComplexQ31{0, 0})) << k;
+        ASSERT_EQ(used->cntr.cpxbuf_right[k], (ComplexQ31{0, 0})) << k;
     }
-    EXPECT_TRUE(used->cntr.cpxbuf_cntr[7].re == cntr_bin.re && used->cntr.cpxbuf_cntr[7].im == cntr_bin.im);
+    EXPECT_EQ(used->cntr.cpxbuf_cntr[7], cntr_bin);
     for (int t = 0; t < 3; ++t) {
         for (auto &v : noise) v = r.i32() >> 3;
         EXPECT_EQ(mkcntr(used.get(), noise, noise), mkcntr(fresh.get(), noise, noise)) << t;

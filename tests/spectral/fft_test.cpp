@@ -63,7 +63,7 @@ TEST(Transforms, ForwardImpulseGivesFlatSpectrumExactly) {
         f[0] = {a, 0};
         az_fft_radix2_dit_sp(f.data(), 512, kTw);
         az_bit_rev(f.data(), 512, az_bit_rev_table);
-        for (int k = 0; k < 512; ++k) ASSERT_TRUE(aztest::same(f[k], ComplexQ31{a, 0})) << a << " bin " << k;
+        for (int k = 0; k < 512; ++k) ASSERT_EQ(f[k], (ComplexQ31{a, 0})) << a << " bin " << k;
     }
 }
 
@@ -111,12 +111,12 @@ TEST(Transforms, ShortLengthsLeaveArrayUntouched) {
         Frame f = x;
         az_fft_radix2_dit_sp(f.data(), n, kTw);
         az_ifft_radix2_dif_sp(f.data(), n, kTw);
-        for (int i = 0; i < 4; ++i) EXPECT_TRUE(aztest::same(f[i], x[i])) << n;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(f[i], x[i]) << n;
     }
     for (int32_t n : {0, 1, 2}) {
         Frame f = x;
         az_bit_rev(f.data(), n, nullptr);
-        for (int i = 0; i < 4; ++i) EXPECT_TRUE(aztest::same(f[i], x[i])) << n;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(f[i], x[i]) << n;
     }
 }
 
@@ -125,7 +125,7 @@ TEST(BitReversal, EightPointsSwapsOneFourAndThreeSix) {
     for (int i = 0; i < 8; ++i) f[i] = {i, -i};
     az_bit_rev(f.data(), 8, nullptr);
     const int want[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    for (int i = 0; i < 8; ++i) EXPECT_TRUE(aztest::same(f[i], ComplexQ31{want[i], -want[i]})) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(f[i], (ComplexQ31{want[i], -want[i]})) << i;
 }
 
 TEST(BitReversal, EqualsTableSwapsAndIsAnInvolution) {
@@ -135,12 +135,12 @@ TEST(BitReversal, EqualsTableSwapsAndIsAnInvolution) {
     for (int p = 0; p < 240; ++p) std::swap(tab[az_bit_rev_table[2 * p]], tab[az_bit_rev_table[2 * p + 1]]);
     az_bit_rev_arm(arm.data());
     for (int i = 0; i < 512; ++i) {
-        ASSERT_TRUE(aztest::same(ref[i], x[aztest::reverse_bits(i, 9)])) << i;
-        ASSERT_TRUE(aztest::same(ref[i], tab[i])) << i;
-        ASSERT_TRUE(aztest::same(ref[i], arm[i])) << i;
+        ASSERT_EQ(ref[i], x[aztest::reverse_bits(i, 9)]) << i;
+        ASSERT_EQ(ref[i], tab[i]) << i;
+        ASSERT_EQ(ref[i], arm[i]) << i;
     }
     az_bit_rev(ref.data(), 512, az_bit_rev_table);
-    for (int i = 0; i < 512; ++i) ASSERT_TRUE(aztest::same(ref[i], x[i])) << i;
+    for (int i = 0; i < 512; ++i) ASSERT_EQ(ref[i], x[i]) << i;
 }
 
 // --- Twiddle terms, isolated -------------------------------------------------
@@ -149,8 +149,8 @@ TEST(BitReversal, EqualsTableSwapsAndIsAnInvolution) {
 // butterfly adds a zero). Inverse, 512: with x at element 256 and a table that
 // is zero except entry 0 = w, output 0 is x and output 256 is (-x) times w.
 
-int64_t floor_div(int64_t p, int64_t d) { return p >= 0 ? p / d : -((-p + d - 1) / d); }
-int32_t wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+using aztest::floor_div;
+using aztest::wrap32;
 
 struct TwiddleCase {
     ComplexQ31 x;
@@ -194,7 +194,7 @@ ComplexQ31 forward_term(TransformFn fn, const TwiddleCase &c) {
     tw[0] = c.w;
     f[16] = c.x;
     fn(f.data(), 32, tw.data());
-    for (int i = 1; i < 16; ++i) EXPECT_TRUE(aztest::same(f[i], f[0]));
+    for (int i = 1; i < 16; ++i) EXPECT_EQ(f[i], f[0]);
     for (int i = 16; i < 32; ++i) {
         EXPECT_EQ(f[i].re, wrap32(-int64_t{f[0].re}));
         EXPECT_EQ(f[i].im, wrap32(-int64_t{f[0].im}));
@@ -208,7 +208,7 @@ ComplexQ31 inverse_term(TransformFn fn, const TwiddleCase &c) {
     tw[0] = c.w;
     f[256] = c.x;
     fn(f.data(), 512, tw.data());
-    EXPECT_TRUE(aztest::same(f[0], c.x));
+    EXPECT_EQ(f[0], c.x);
     return f[256];
 }
 
@@ -219,7 +219,7 @@ TEST(TwiddleTerms, ReferenceAndArmFormsFollowTheirRounding) {
                                    inverse_term(az_ifft_radix2_dif_sp, c), inverse_term(az_ifft_radix2_dif_sp_arm, c)};
         const ComplexQ31 want[4] = {ref_term_conj(c.x, c.w), arm_term_conj(c.x, c.w), ref_term(neg_x, c.w),
                                     arm_term(neg_x, c.w)};
-        for (int v = 0; v < 4; ++v) ASSERT_TRUE(aztest::same(got[v], want[v])) << v << " x " << c.x.re << "," << c.x.im;
+        for (int v = 0; v < 4; ++v) ASSERT_EQ(got[v], want[v]) << v << " x " << c.x.re << "," << c.x.im;
         for (int v = 1; v < 4; v += 2) {
             // Even, and within 3 units of the reference (modulo 2^32).
             EXPECT_EQ(got[v].re & 1, 0);

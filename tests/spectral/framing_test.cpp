@@ -13,8 +13,8 @@ namespace {
 using aztest::Frame;
 using Block = std::vector<int32_t>;
 
-int64_t floor_div(int64_t p, int64_t d) { return p >= 0 ? p / d : -((-p + d - 1) / d); }
-int32_t wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+using aztest::floor_div;
+using aztest::wrap32;
 
 Block random_block(int n, int bits, uint32_t seed) {
     aztest::Rng r(seed);
@@ -50,7 +50,7 @@ TEST(FillCpxbuf, WindowsByQ31AndDividesBy64) {
     l[1] = r[1] = -1;
     az_fill_cpxbuf(l.data(), r.data(), dst.data(), win.data());
     EXPECT_EQ(dst[0].re, (1 << 22) - 1);
-    EXPECT_TRUE(aztest::same(dst[1], ComplexQ31{-1, -1}));
+    EXPECT_EQ(dst[1], (ComplexQ31{-1, -1}));
 }
 
 TEST(FillCpxbuf16, UsesUpperWindowHalfAndShift) {
@@ -74,8 +74,8 @@ TEST(FillCpxbuf16, UsesUpperWindowHalfAndShift) {
 }
 
 void expect_completed(const Frame &got, const Frame &in) {
-    for (int k = 0; k <= 256; ++k) ASSERT_TRUE(aztest::same(got[k], ComplexQ31{in[k].re >> 3, in[k].im >> 3})) << k;
-    for (int k = 257; k < 512; ++k) ASSERT_TRUE(aztest::same(got[k], ComplexQ31{got[512 - k].re, wrap32(-int64_t{got[512 - k].im})})) << k;
+    for (int k = 0; k <= 256; ++k) ASSERT_EQ(got[k], (ComplexQ31{in[k].re >> 3, in[k].im >> 3})) << k;
+    for (int k = 257; k < 512; ++k) ASSERT_EQ(got[k], (ComplexQ31{got[512 - k].re, wrap32(-int64_t{got[512 - k].im})})) << k;
 }
 
 TEST(GetCpxConj, ShiftsAndMirrorsEachArray) {
@@ -101,12 +101,12 @@ TEST(GetCpxConj, ShiftsAndMirrorsEachArray) {
 
 // Overlap-add case: the inverse frame, a 32-bit window, both histories.
 struct OlaInput {
-    Frame spec = aztest::random_frame(512, 31, 90u);
+    Frame spectrum = aztest::random_frame(512, 31, 90u);
     Block win = Block(az_sinTab, az_sinTab + 512);
     Block hist_a = random_block(256, 31, 91u), hist_b = random_block(256, 31, 92u);
     OlaInput() {
-        spec[0] = {INT32_MIN, INT32_MAX};
-        spec[300] = {INT32_MAX, INT32_MIN};
+        spectrum[0] = {INT32_MIN, INT32_MAX};
+        spectrum[300] = {INT32_MAX, INT32_MIN};
         win[1] = INT32_MIN;
     }
 };
@@ -115,33 +115,57 @@ struct OlaInput {
 template <class Prod>
 void expect_ola(const OlaInput &in, const Block &out_a, const Block &out_b, const Block &ha, const Block &hb, Prod prod) {
     for (int i = 0; i < 256; ++i) {
-        ASSERT_EQ(out_a[i], wrap32(int64_t{in.hist_a[i]} + prod(in.spec[i].re, i))) << i;
-        ASSERT_EQ(ha[i], prod(in.spec[256 + i].re, 256 + i)) << i;
-        ASSERT_EQ(out_b[i], wrap32(int64_t{in.hist_b[i]} + prod(in.spec[i].im, i))) << i;
-        ASSERT_EQ(hb[i], prod(in.spec[256 + i].im, 256 + i)) << i;
+        ASSERT_EQ(out_a[i], wrap32(int64_t{in.hist_a[i]} + prod(in.spectrum[i].re, i))) << i;
+        ASSERT_EQ(ha[i], prod(in.spectrum[256 + i].re, 256 + i)) << i;
+        ASSERT_EQ(out_b[i], wrap32(int64_t{in.hist_b[i]} + prod(in.spectrum[i].im, i))) << i;
+        ASSERT_EQ(hb[i], prod(in.spectrum[256 + i].im, 256 + i)) << i;
     }
 }
 
 using Ola32 = void (*)(int32_t *, int32_t *, int32_t *, int32_t *, const ComplexQ31 *, const int32_t *);
 
+// The window products of the variants: y w >> 31 with the Q31 window, and
+// 2 ((y (w >> 16)) >> 16) with its upper half.
+int32_t q31_product(const OlaInput &in, int32_t y, int i) {
+    return wrap32(floor_div(int64_t{y} * in.win[i], int64_t{1} << 31));
+}
+int32_t upper_half_x2_product(const OlaInput &in, int32_t y, int i) {
+    return wrap32(2 * floor_div(int64_t{y} * (in.win[i] >> 16), 65536));
+}
+
+struct OlaVariant {
+    const char *name;
+    void (*run)(const OlaInput &in, Block &out_a, Block &out_b, Block &ha, Block &hb);
+    int32_t (*product)(const OlaInput &in, int32_t y, int i);
+};
+
+const OlaVariant kOlaVariants[] = {
+    {"az_overlabadd",
+     [](const OlaInput &in, Block &oa, Block &ob, Block &ha, Block &hb) {
+         az_overlabadd(oa.data(), ob.data(), ha.data(), hb.data(), in.spectrum.data(), in.win.data());
+     },
+     q31_product},
+    {"az_overlabadd_asm3",
+     [](const OlaInput &in, Block &oa, Block &ob, Block &ha, Block &hb) {
+         az_overlabadd_asm3(oa.data(), ob.data(), ha.data(), hb.data(), in.spectrum.data(), in.win.data());
+     },
+     upper_half_x2_product},
+    {"az_overlabadd_16bit_asm (the Q31 window's upper halves as its Q15 window)",
+     [](const OlaInput &in, Block &oa, Block &ob, Block &ha, Block &hb) {
+         std::vector<int16_t> win16(512);
+         for (int i = 0; i < 512; ++i) win16[i] = static_cast<int16_t>(in.win[i] >> 16);
+         az_overlabadd_16bit_asm(oa.data(), ob.data(), ha.data(), hb.data(), in.spectrum.data(), win16.data());
+     },
+     upper_half_x2_product},
+};
+
 TEST(Overlabadd, RealToFirstImaginaryToSecond) {
     const OlaInput in;
-    const auto q31 = [&](int32_t y, int i) { return wrap32(floor_div(int64_t{y} * in.win[i], int64_t{1} << 31)); };
-    const auto hi16x2 = [&](int32_t y, int i) {
-        return wrap32(2 * floor_div(int64_t{y} * (in.win[i] >> 16), 65536));
-    };
-    std::vector<int16_t> win16(512);
-    for (int i = 0; i < 512; ++i) win16[i] = static_cast<int16_t>(in.win[i] >> 16);
-    for (int v = 0; v < 3; ++v) {
+    for (const OlaVariant &v : kOlaVariants) {
+        SCOPED_TRACE(v.name);
         Block out_a(256), out_b(256), ha = in.hist_a, hb = in.hist_b;
-        if (v == 0) az_overlabadd(out_a.data(), out_b.data(), ha.data(), hb.data(), in.spec.data(), in.win.data());
-        if (v == 1) az_overlabadd_asm3(out_a.data(), out_b.data(), ha.data(), hb.data(), in.spec.data(), in.win.data());
-        if (v == 2) az_overlabadd_16bit_asm(out_a.data(), out_b.data(), ha.data(), hb.data(), in.spec.data(), win16.data());
-        if (v == 0) {
-            expect_ola(in, out_a, out_b, ha, hb, q31);
-        } else {
-            expect_ola(in, out_a, out_b, ha, hb, hi16x2);
-        }
+        v.run(in, out_a, out_b, ha, hb);
+        expect_ola(in, out_a, out_b, ha, hb, [&](int32_t y, int i) { return v.product(in, y, i); });
     }
 }
 
@@ -149,11 +173,11 @@ TEST(Overlabadd, RealToFirstImaginaryToSecond) {
 // read: changing them all changes nothing.
 TEST(Overlabadd, SingleOutputIgnoresImaginaryParts) {
     const OlaInput in;
-    Frame other = in.spec;
+    Frame other = in.spectrum;
     for (auto &c : other) c.im = ~c.im;
     for (Ola32 fn : {Ola32{az_overlabadd}, Ola32{az_overlabadd_asm3}}) {
         Block out1(256), out2(256), h1 = in.hist_a, h2 = in.hist_a, hb = in.hist_b;
-        fn(out1.data(), nullptr, h1.data(), hb.data(), in.spec.data(), in.win.data());
+        fn(out1.data(), nullptr, h1.data(), hb.data(), in.spectrum.data(), in.win.data());
         fn(out2.data(), nullptr, h2.data(), nullptr, other.data(), in.win.data());
         EXPECT_EQ(out1, out2);
         EXPECT_EQ(h1, h2);
@@ -161,7 +185,7 @@ TEST(Overlabadd, SingleOutputIgnoresImaginaryParts) {
     }
     std::vector<int16_t> win16(512, 12345);
     Block out1(256), out2(256), h1 = in.hist_a, h2 = in.hist_a;
-    az_overlabadd_16bit_asm(out1.data(), nullptr, h1.data(), nullptr, in.spec.data(), win16.data());
+    az_overlabadd_16bit_asm(out1.data(), nullptr, h1.data(), nullptr, in.spectrum.data(), win16.data());
     az_overlabadd_16bit_asm(out2.data(), nullptr, h2.data(), nullptr, other.data(), win16.data());
     EXPECT_EQ(out1, out2);
     EXPECT_EQ(h1, h2);

@@ -13,7 +13,7 @@ namespace {
 
 using aztest::Frame;
 
-int32_t wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+using aztest::wrap32;
 // v / 2 toward zero (reference) and toward minus infinity (ARM), of the
 // 32-bit wrapped value.
 int32_t trunc_half(int64_t v) { return static_cast<int32_t>(wrap32(v) / 2); }
@@ -24,17 +24,17 @@ using SplitFn = void (*)(ComplexQ31 *, ComplexQ31 *);
 void expect_split(SplitFn split, int32_t (*half)(int64_t), const Frame &x) {
     Frame z = x, y(512, ComplexQ31{0x5A5A5A5A, 0x5A5A5A5A});
     split(z.data(), y.data());
-    EXPECT_TRUE(aztest::same(z[0], ComplexQ31{x[0].re, 0}));
-    EXPECT_TRUE(aztest::same(y[0], ComplexQ31{x[0].im, 0}));
-    EXPECT_TRUE(aztest::same(z[256], ComplexQ31{x[256].re, 0}));
-    EXPECT_TRUE(aztest::same(y[256], ComplexQ31{x[256].im, 0}));
+    EXPECT_EQ(z[0], (ComplexQ31{x[0].re, 0}));
+    EXPECT_EQ(y[0], (ComplexQ31{x[0].im, 0}));
+    EXPECT_EQ(z[256], (ComplexQ31{x[256].re, 0}));
+    EXPECT_EQ(y[256], (ComplexQ31{x[256].im, 0}));
     for (int k = 1; k < 256; ++k) {
         const int64_t ar = x[k].re, ai = x[k].im, br = x[512 - k].re, bi = x[512 - k].im;
         const int32_t p = half(ar + br), q = half(ai - bi), r = half(ai + bi), s = half(br - ar);
-        ASSERT_TRUE(aztest::same(z[k], ComplexQ31{p, q})) << k;
-        ASSERT_TRUE(aztest::same(z[512 - k], ComplexQ31{p, wrap32(-int64_t{q})})) << k;
-        ASSERT_TRUE(aztest::same(y[k], ComplexQ31{r, s})) << k;
-        ASSERT_TRUE(aztest::same(y[512 - k], ComplexQ31{r, wrap32(-int64_t{s})})) << k;
+        ASSERT_EQ(z[k], (ComplexQ31{p, q})) << k;
+        ASSERT_EQ(z[512 - k], (ComplexQ31{p, wrap32(-int64_t{q})})) << k;
+        ASSERT_EQ(y[k], (ComplexQ31{r, s})) << k;
+        ASSERT_EQ(y[512 - k], (ComplexQ31{r, wrap32(-int64_t{s})})) << k;
     }
 }
 
@@ -58,21 +58,24 @@ TEST(Split, ArmIsOneLowerExactlyOnNegativeOddSums) {
     Frame z1 = x, z2 = x, y1(512), y2(512);
     az_doubleDFT(z1.data(), y1.data());
     az_doubleDFT_arm(z2.data(), y2.data());
-    EXPECT_TRUE(aztest::same(z1[5], ComplexQ31{-1, -1}));
-    EXPECT_TRUE(aztest::same(z2[5], ComplexQ31{-2, -2}));
-    EXPECT_TRUE(aztest::same(z2[507], ComplexQ31{-2, 2}));
-    EXPECT_TRUE(aztest::same(y1[5], ComplexQ31{5, 0}));
-    EXPECT_TRUE(aztest::same(y2[5], ComplexQ31{5, -1}));
-    EXPECT_TRUE(aztest::same(y2[507], ComplexQ31{5, 1}));
+    EXPECT_EQ(z1[5], (ComplexQ31{-1, -1}));
+    EXPECT_EQ(z2[5], (ComplexQ31{-2, -2}));
+    EXPECT_EQ(z2[507], (ComplexQ31{-2, 2}));
+    EXPECT_EQ(y1[5], (ComplexQ31{5, 0}));
+    EXPECT_EQ(y2[5], (ComplexQ31{5, -1}));
+    EXPECT_EQ(y2[507], (ComplexQ31{5, 1}));
 }
 
 TEST(Split, DcOnlyAndConjugateSymmetricInput) {
     Frame z(512, ComplexQ31{0, 0}), y(512, ComplexQ31{9, 9});
     z[0] = {123, -456};
     az_doubleDFT(z.data(), y.data());
-    EXPECT_TRUE(aztest::same(z[0], ComplexQ31{123, 0}));
-    EXPECT_TRUE(aztest::same(y[0], ComplexQ31{-456, 0}));
-    for (int k = 1; k < 512; ++k) ASSERT_TRUE(aztest::same(z[k], ComplexQ31{0, 0}) && aztest::same(y[k], ComplexQ31{0, 0})) << k;
+    EXPECT_EQ(z[0], (ComplexQ31{123, 0}));
+    EXPECT_EQ(y[0], (ComplexQ31{-456, 0}));
+    for (int k = 1; k < 512; ++k) {
+        ASSERT_EQ(z[k], (ComplexQ31{0, 0})) << k;
+        ASSERT_EQ(y[k], (ComplexQ31{0, 0})) << k;
+    }
 
     Frame sym = aztest::random_frame(512, 28, 17u);
     sym[0].im = sym[256].im = 0;
@@ -80,8 +83,8 @@ TEST(Split, DcOnlyAndConjugateSymmetricInput) {
     Frame zs = sym, ys(512, ComplexQ31{1, 1});
     az_doubleDFT(zs.data(), ys.data());
     for (int k = 0; k < 512; ++k) {
-        ASSERT_TRUE(aztest::same(zs[k], sym[k])) << k;
-        ASSERT_TRUE(aztest::same(ys[k], ComplexQ31{0, 0})) << k;
+        ASSERT_EQ(zs[k], sym[k]) << k;
+        ASSERT_EQ(ys[k], (ComplexQ31{0, 0})) << k;
     }
 }
 
@@ -111,12 +114,12 @@ TEST(Merge, FollowsFormulaAndArmIsIdentical) {
     for (MergeFn merge : {MergeFn{az_doubleIDFT}, MergeFn{az_doubleIDFT_arm}}) {
         Frame z = z0;
         merge(z.data(), y.data());
-        EXPECT_TRUE(aztest::same(z[0], ComplexQ31{z0[0].re, y[0].re}));
-        EXPECT_TRUE(aztest::same(z[256], ComplexQ31{z0[256].re, y[256].re}));
+        EXPECT_EQ(z[0], (ComplexQ31{z0[0].re, y[0].re}));
+        EXPECT_EQ(z[256], (ComplexQ31{z0[256].re, y[256].re}));
         for (int k = 1; k < 256; ++k) {
             const int64_t zr = z0[k].re, zi = z0[k].im, yr = y[k].re, yi = y[k].im;
-            ASSERT_TRUE(aztest::same(z[k], ComplexQ31{wrap32(zr - yi), wrap32(zi + yr)})) << k;
-            ASSERT_TRUE(aztest::same(z[512 - k], ComplexQ31{wrap32(zr + yi), wrap32(yr - zi)})) << k;
+            ASSERT_EQ(z[k], (ComplexQ31{wrap32(zr - yi), wrap32(zi + yr)})) << k;
+            ASSERT_EQ(z[512 - k], (ComplexQ31{wrap32(zr + yi), wrap32(yr - zi)})) << k;
         }
     }
 }
@@ -133,7 +136,7 @@ TEST(Merge, UndoesSplit) {
         const int m = (512 - k) % 512;
         const bool even = ((x[k].re + x[m].re) % 2 == 0) && ((x[k].im - x[m].im) % 2 == 0);
         if (even) {
-            ASSERT_TRUE(aztest::same(z[k], x[k])) << k;
+            ASSERT_EQ(z[k], x[k]) << k;
         } else {
             ASSERT_LE(std::abs(z[k].re - x[k].re), 1) << k;
             ASSERT_LE(std::abs(z[k].im - x[k].im), 1) << k;

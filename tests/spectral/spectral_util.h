@@ -59,8 +59,6 @@ inline int reverse_bits(int i, int bits) {
     return r;
 }
 
-inline bool same(const ComplexQ31 &a, const ComplexQ31 &b) { return a.re == b.re && a.im == b.im; }
-
 }  // namespace aztest
 
 #endif  // AZ_TESTS_SPECTRAL_UTIL_H

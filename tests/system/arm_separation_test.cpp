@@ -1,8 +1,9 @@
 // The separation's second form against a plain model of its integer steps,
-// written from their statement with 64-bit wrapping arithmetic (not from the
-// library's helpers): random and full-range spectra, extreme averages, both
-// shipped band tables and one with an empty band. On ARMv5TE this is the
-// CLZ / SMULL form with its 32-bit two-bits-per-turn division.
+// written from their description (tovelin_audiozoom.h, second_form.cpp)
+// with 64-bit wrapping arithmetic, not from the library's helpers: random
+// and full-range spectra, extreme averages, both shipped band tables and one
+// with an empty band. On ARMv5TE this is the CLZ / SMULL form with its
+// 32-bit two-bits-per-turn division.
 #include <gtest/gtest.h>
 
 #include <cstdint>

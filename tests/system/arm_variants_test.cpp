@@ -1,8 +1,10 @@
 // The ARM-instruction forms against plain references of their formulas, on
 // random and extreme words. On ARMv5TE (AZ_ARM_DSP) the helpers are the
 // SMULWB/SMULWT and CLZ forms of fixed_point_armv5e.h and the exported
-// variants the *_armv5e.cpp kernels; elsewhere the same tests hold the
-// portable forms to the same formulas.
+// variants the *_armv5e.cpp kernels; the helper tests hold every target's
+// helpers to the exact formula. The transform tests are built on ARMv5TE
+// only: elsewhere the variants are the portable stage loops that the
+// references below copy, so the comparison would test nothing.
 // Variants whose own tests already compare every output word with its
 // formula on extreme inputs (packing, bit reversal, framing, headroom,
 // limiter kernels) are not repeated here.
@@ -20,8 +22,8 @@ namespace {
 
 using aztest::Frame;
 
-int64_t floor_div(int64_t p, int64_t d) { return p >= 0 ? p / d : -((-p + d - 1) / d); }
-int32_t wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+using aztest::floor_div;
+using aztest::wrap32;
 
 const int32_t kExtremeWords[] = {INT32_MIN, INT32_MIN + 1, -65536, -32769, -32768, -1, 0,
                                  1,         32767,         32768,  65535,  0x40000000, INT32_MAX};
@@ -73,8 +75,11 @@ TEST(ArmHelpers, CountLeadingZerosIs32ForZero) {
     }
 }
 
+#if AZ_ARM_DSP
+
 // --- Transforms ---------------------------------------------------------------
-// Plain references of the variants: the stated stage loops with each twiddle
+// Plain references of the variants: the stage loops of the transforms (as
+// tovelin_audiozoom.h gives them) with each twiddle
 // term 2 (floor(p1 / 2^16) +- floor(p2 / 2^16)), 32-bit wrapping butterflies.
 
 ComplexQ31 term_conj(ComplexQ31 x, ComplexQ15 w) {
@@ -146,7 +151,7 @@ TEST(ArmVariants, ForwardTransformEqualsItsFormula) {
             const Frame want = forward_reference(c.x, c.tw.data());
             Frame got = c.x;
             az_fft_radix2_dit_sp_arm(got.data(), n, c.tw.data());
-            for (int i = 0; i < n; ++i) ASSERT_TRUE(aztest::same(got[i], want[i])) << n << " element " << i;
+            for (int i = 0; i < n; ++i) ASSERT_EQ(got[i], want[i]) << n << " element " << i;
         }
     }
 }
@@ -156,8 +161,10 @@ TEST(ArmVariants, InverseTransformEqualsItsFormula) {
         const Frame want = inverse_reference(c.x, c.tw.data());
         Frame got = c.x;
         az_ifft_radix2_dif_sp_arm(got.data(), 64, c.tw.data());  // n is ignored: always 512 points
-        for (int i = 0; i < 512; ++i) ASSERT_TRUE(aztest::same(got[i], want[i])) << "element " << i;
+        for (int i = 0; i < 512; ++i) ASSERT_EQ(got[i], want[i]) << "element " << i;
     }
 }
+
+#endif  // AZ_ARM_DSP
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <numbers>
 #include <vector>
 
+#include "audiozoom/centre_measure.h"
 #include "test_util.h"
 #include "tovelin_audiozoom.h"
 
@@ -40,46 +41,21 @@ Scene make_scene() {
     return s;
 }
 
-// The source as the chain's 100 Hz high-pass shapes it (double precision,
-// same coefficients).
-std::vector<double> high_passed(const std::vector<double> &x, const AzBiquadCoef &c) {
-    const double b0 = c.b0 / 1073741824.0, b1 = c.b1 / 1073741824.0, b2 = c.b2 / 1073741824.0;
-    const double a1 = c.fb1 / 1073741824.0, a2 = c.fb2 / 1073741824.0;
-    std::vector<double> y(x.size());
-    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        y[i] = b0 * x[i] + b1 * x1 + b2 * x2 + a1 * y1 + a2 * y2;
-        x2 = x1, x1 = x[i], y2 = y1, y1 = y[i];
-    }
-    return y;
-}
-
-// Centre-to-ambience ratio in dB: the output's least-squares projection on
-// the reference is the centre, the residual the ambience. Both channels,
-// from frame `from` on; the output lags the reference by `lag` frames.
-double centre_to_ambience_db(const std::vector<int16_t> &out, const std::vector<double> &ref,
-                             int lag, int from) {
-    double centre = 0, ambience = 0;
-    for (int ch = 0; ch < 2; ++ch) {
-        double sr = 0, rr = 0;
-        for (int k = from; k < kFrames; ++k) {
-            sr += out[2 * k + ch] * ref[k - lag];
-            rr += ref[k - lag] * ref[k - lag];
-        }
-        const double c = sr / rr;
-        for (int k = from; k < kFrames; ++k) {
-            const double part = c * ref[k - lag];
-            centre += part * part;
-            const double rest = out[2 * k + ch] - part;
-            ambience += rest * rest;
-        }
-    }
-    return 10.0 * std::log10(centre / ambience);
+// Centre-to-ambience ratio in dB over both channels, from frame `from` on;
+// the output lags the reference by `lag` frames.
+double centre_to_ambience_db(const std::vector<int16_t> &out, const std::vector<double> &ref, int lag, int from) {
+    const audiozoom::Levels l =
+        audiozoom::project(out, ref, static_cast<std::size_t>(lag), static_cast<std::size_t>(from));
+    return 10.0 * std::log10(l.centre / l.ambience);
 }
 
 TEST(ZoomEffect, CentreToAmbienceRisesWithZoom) {
     const Scene scene = make_scene();
-    const auto ref = high_passed(scene.source, fCoeff_HPF_48k);
+    // The source as the chain's 100 Hz high-pass shapes it (its Q30
+    // coefficients in double precision).
+    const AzBiquadCoef &c = fCoeff_HPF_48k;
+    const double q30 = 1073741824.0;
+    const auto ref = audiozoom::filtered(scene.source, {c.b0 / q30, c.b1 / q30, c.b2 / q30, c.fb1 / q30, c.fb2 / q30});
     const int from = kRate;  // after a second of settling
 
     std::vector<int16_t> out(scene.stereo.size());

@@ -26,7 +26,7 @@ TEST(TwiddleTable, MatchesRule) {
     }
 }
 
-TEST(TwiddleTable, TellingEntries) {
+TEST(TwiddleTable, EntriesOfTheCaseTable) {
     const struct { int g, re, im; } cases[] = {
         {0, 32767, 0},      {1, 0, 32767},     {2, 23169, 23169}, {3, -23169, 23169},
         {4, 30272, 12539},  {5, -12539, 30272}, {8, 32137, 6392},  {64, 32757, 804},
@@ -55,7 +55,7 @@ TEST(BitRevTable, MatchesRule) {
     EXPECT_EQ(last, std::make_pair(479, 503));
 }
 
-TEST(SineWindow, TellingEntriesExact) {
+TEST(SineWindow, FixedEntriesExact) {
     const struct { int n; int32_t w; } cases[] = {
         {0, 4194293},       {1, 17370909},      {2, 30546859},      {128, 1521463172},
         {255, 2147464856},  {256, 2147479545},  {257, 2147413381},  {384, 1515531543},

@@ -199,7 +199,6 @@ std::string case_name(const ::testing::TestParamInfo<Case> &p) {
     return p.param.name;
 }
 
-const float kJustAboveOne = std::nextafter(1.0f, 2.0f);
 
 // "0.1:1.5,0.5:3.5,0.7:2": linear between keyframes, held outside them.
 float keyframes_a(double t) {
@@ -209,10 +208,10 @@ float keyframes_a(double t) {
     return constant(2.0);
 }
 
-// "0:0.5,0.6:2": positions up to 1.0 in a processed stream go just above 1.0.
+// "0:0.5,0.6:2": positions below 1.1 in a processed stream go to 1.1.
 float keyframes_b(double t) {
     const float z = t < 0.6 ? constant(0.5 + 1.5 * t / 0.6) : 2.0f;
-    return z <= 1.0f ? kJustAboveOne : z;
+    return z < 1.1f ? 1.1f : z;
 }
 
 class ToolAlignment : public ToolTest, public ::testing::WithParamInterface<AlignCase> {};

@@ -103,8 +103,8 @@ Options:
                     keyframes (T in seconds, strictly increasing): the position
                     is linear between them and held before the first and after
                     the last, sampled at the start of every 256-frame call. If
-                    any keyframe is above 1.0, positions at or below 1.0 are
-                    sent as 1.0000001 (nearly neutral), so that the stream stays
+                    any keyframe is above 1.0, positions below 1.1 are sent
+                    as 1.1 (close to neutral), so that the stream stays
                     processed with one constant latency.
                     Positions must lie between 0 and --zoom-max.
   --zoom-max M      position of the full effect, 1.2 to 1000 (default 4.0).

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <numbers>
 #include <vector>
 
+#include "centre_measure.h"
 #include "demo_scene.h"
 #include "errors.h"
 #include "sound_file.h"
@@ -24,48 +24,6 @@ constexpr int kRate = 48000;
 constexpr double kSeconds = 6.0;
 constexpr float kZoomMax = 4.0f;
 constexpr const char *kZooms[] = {"1.0", "1.5", "2.0", "3.0", "4.0"};
-
-// The chain's output filter as a double-precision model: the bilinear
-// second-order Butterworth high-pass at 100 Hz. A processed output carries
-// the centre through it, so the centre is sought in that form.
-std::vector<double> high_pass_100hz(const std::vector<double> &x, int rate) {
-    const double w0 = 2.0 * std::numbers::pi * 100.0 / rate;
-    const double alpha = std::sin(w0) / std::sqrt(2.0), a0 = 1.0 + alpha;
-    const double b0 = (1.0 + std::cos(w0)) / (2.0 * a0), b1 = -2.0 * b0;
-    const double a1 = -2.0 * std::cos(w0) / a0, a2 = (1.0 - alpha) / a0;
-    std::vector<double> y(x.size());
-    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        y[i] = b0 * (x[i] + x2) + b1 * x1 - a1 * y1 - a2 * y2;
-        x2 = x1, x1 = x[i], y2 = y1, y1 = y[i];
-    }
-    return y;
-}
-
-struct Levels {
-    double centre, ambience;  // energy per channel, averaged over both
-};
-
-// Least-squares projection of each channel on the reference: the projection
-// is the centre, the residual the ambience. The first second is skipped.
-Levels measure(const std::vector<int16_t> &stereo, const std::vector<double> &ref, int rate) {
-    Levels l{0.0, 0.0};
-    const std::size_t frames = std::min(stereo.size() / 2, ref.size());
-    for (std::size_t ch = 0; ch < 2; ++ch) {
-        double yr = 0.0, rr = 0.0;
-        for (std::size_t i = static_cast<std::size_t>(rate); i < frames; ++i) {
-            yr += stereo[2 * i + ch] / 32768.0 * ref[i];
-            rr += ref[i] * ref[i];
-        }
-        const double g = yr / rr;
-        for (std::size_t i = static_cast<std::size_t>(rate); i < frames; ++i) {
-            const double c = g * ref[i], rest = stereo[2 * i + ch] / 32768.0 - c;
-            l.centre += c * c / 2.0;
-            l.ambience += rest * rest / 2.0;
-        }
-    }
-    return l;
-}
 
 std::vector<int16_t> read_all(const std::string &path) {
     SoundReader in(path);
@@ -134,8 +92,11 @@ void run_demo(const std::string &dir, bool quiet) {
     zoom_all(input, outputs);
     if (quiet) return;
 
-    const Levels base = measure(scene.stereo, scene.centre, kRate);
-    const std::vector<double> filtered = high_pass_100hz(scene.centre, kRate);
+    // The first second is skipped. A processed output carries the centre
+    // through the chain's 100 Hz high-pass, so the centre is sought in that form.
+    const std::size_t settle = kRate;
+    const Levels base = project(scene.stereo, scene.centre, 0, settle);
+    const std::vector<double> high_passed = filtered(scene.centre, butterworth_high_pass(100.0, kRate));
     std::printf("Scene: %s, %.0f s at %d Hz: a centred voice-like source, identical in both\n"
                 "channels, and independent ambience per channel. Zoomed with zoom-max %.0f.\n"
                 "Level change against the input in dB. Centre: least-squares projection on\n"
@@ -148,7 +109,7 @@ void run_demo(const std::string &dir, bool quiet) {
     for (std::size_t k = 0; k < outputs.size(); ++k) {
         const double z = std::stod(kZooms[k]);
         const bool processed = z > 1.0;
-        const Levels l = measure(read_all(outputs[k]), processed ? filtered : scene.centre, kRate);
+        const Levels l = project(read_all(outputs[k]), processed ? high_passed : scene.centre, 0, settle);
         // The zoom law: centre 1.1 -> 4.0, ambience 1.0 -> 0.0 from 1.1 to zoom-max.
         const double m = kZoomMax, gc = processed ? (2.9 * z + 1.1 * m - 4.4) / (m - 1.1) : 1.0;
         const double ga = processed ? (m - z) / (m - 1.1) : 1.0;

@@ -83,9 +83,7 @@ double ZoomSchedule::at(double t) const {
 }
 
 float ZoomSchedule::library_zoom(double t) const {
-    const float z = static_cast<float>(at(t));
-    if (processed() && z <= 1.0f) return std::nextafter(1.0f, 2.0f);
-    return z;
+    return static_cast<float>(at(t));
 }
 
 std::string ZoomSchedule::describe() const {

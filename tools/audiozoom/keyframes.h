@@ -29,12 +29,9 @@ public:
     // false if every position passes the audio through.
     bool processed() const { return max_zoom_ > 1.0; }
 
-    // The position handed to the library for a call starting at time t. In a
-    // processed stream a position at or below 1.0 is sent as the smallest
-    // single-precision value above 1.0: the library would otherwise switch
-    // to its undelayed pass-through and the stream would jump by the
-    // latency; there the effect is close to neutral (centre gain 1.0,
-    // ambient gain a little above 1.0).
+    // The position for a call starting at time t, in single precision. The
+    // C++ wrapper maps it as the front-end policy says: a processed stream
+    // keeps one latency and sends positions below 1.1 as 1.1.
     float library_zoom(double t) const;
 
     bool constant() const { return keys_.size() == 1; }

@@ -48,9 +48,10 @@ void print_summary(const Options &o, const SoundReader &in, int format,
     std::printf("  zoom %s, zoom-max %g, per %zu-frame call; %s\n", schedule.describe().c_str(),
                 static_cast<double>(o.zoom_max), kCallFrames, timing.c_str());
     const auto &keys = schedule.keyframes();
-    if (std::any_of(keys.begin(), keys.end(), [](const Keyframe &k) { return k.zoom <= 1.0; }))
-        std::printf("  positions at or below 1.0 are sent as 1.0000001 to keep the stream "
-                    "processed\n");
+    if (std::any_of(keys.begin(), keys.end(),
+                    [](const Keyframe &k) { return static_cast<float>(k.zoom) < tovelin::zoom_law_start; }))
+        std::printf("  positions below 1.1 are sent as 1.1 (close to neutral) to keep the "
+                    "stream processed\n");
 }
 
 }  // namespace
