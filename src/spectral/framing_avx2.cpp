@@ -26,18 +26,24 @@ void store(void *p, V v) { _mm256_storeu_si256(static_cast<V *>(p), v); }
 // Four words, one per 64-bit lane (low dword).
 V widen4(const int32_t *p) { return _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))); }
 
-// One spectrum: bins 0..256 >> 3, then bins 257..511 the conjugates of
-// bins 255..1, four at a time from reversed loads.
+// One spectrum: bins 0..256 >> 3, and bins 257..511 the conjugates of the
+// shifted bins 255..1, written from the same registers in reversed order
+// (bins k .. k+3 shifted give bins 512-k-3 .. 512-k).
 void shift_and_mirror(ComplexQ31 *s) {
-    int k = 0;
-    for (; k < 256; k += 4) store(s + k, _mm256_srai_epi32(load(s + k), 3));
-    s[256] = {asr32(s[256].re, 3), asr32(s[256].im, 3)};
     const V zero = _mm256_setzero_si256();
-    for (k = 257; k + 3 < 512; k += 4) {
-        const V src = _mm256_permute4x64_epi64(load(s + 509 - k), 0x1B);  // bins 512-k .. 509-k
-        store(s + k, _mm256_blend_epi32(src, _mm256_sub_epi32(zero, src), 0xAA));
+    s[0] = {asr32(s[0].re, 3), asr32(s[0].im, 3)};
+    int k = 1;
+    for (; k + 3 <= 255; k += 4) {
+        const V v = _mm256_srai_epi32(load(s + k), 3);
+        store(s + k, v);
+        const V r = _mm256_permute4x64_epi64(v, 0x1B);
+        store(s + 509 - k, _mm256_blend_epi32(r, _mm256_sub_epi32(zero, r), 0xAA));
     }
-    for (; k < 512; ++k) s[k] = {s[512 - k].re, neg32(s[512 - k].im)};
+    for (; k <= 255; ++k) {
+        s[k] = {asr32(s[k].re, 3), asr32(s[k].im, 3)};
+        s[512 - k] = {s[k].re, neg32(s[k].im)};
+    }
+    s[256] = {asr32(s[256].re, 3), asr32(s[256].im, 3)};
 }
 
 }  // namespace
