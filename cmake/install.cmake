@@ -7,6 +7,8 @@
 #          lv2/audiozoom.lv2/ (when the plug-in is built: lv2/CMakeLists.txt)
 #   include/  tovelin_audiozoom.h, tovelin_audiozoom.hpp
 #   bin/   audiozoom (when the tool is built)
+#   lib/python3.X/dist-packages/   the Python module audiozoom (when it is
+#          built; the interpreter's own package directory: python/CMakeLists.txt)
 # The shared library keeps its one file name, which is also its SONAME: hosts
 # load it by that name, so there is no version symlink chain.
 include(CMakePackageConfigHelpers)

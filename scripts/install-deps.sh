@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs. Usage:
-#   scripts/install-deps.sh          native build, tests, benchmarks, tool
+#   scripts/install-deps.sh          native build, tests, benchmarks, tool,
+#                                    Python module and figures
 #   scripts/install-deps.sh --cross  also the ARM cross compilers, qemu-user
 #                                    and clang with its fuzzer runtime
 set -euo pipefail
@@ -9,6 +10,7 @@ packages=(build-essential cmake ninja-build pkg-config
           libgtest-dev googletest libbenchmark-dev
           libfftw3-dev libkissfft-dev libsndfile1-dev)
 packages+=(lv2-dev lilv-utils sordi ffmpeg)  # LV2 plug-in; its tests' hosts and validator
+packages+=(pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib)  # Python module, its tests, figures
 if [[ "${1:-}" == "--cross" ]]; then
   packages+=(g++-arm-linux-gnueabi g++-aarch64-linux-gnu qemu-user clang libclang-rt-14-dev)
 fi

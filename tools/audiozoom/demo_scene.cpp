@@ -6,6 +6,8 @@
 #include <numbers>
 #include <random>
 
+#include "pcm16.h"
+
 namespace audiozoom {
 
 namespace {
@@ -67,10 +69,6 @@ std::vector<double> ambience(int rate, std::size_t frames, unsigned seed) {
     return n;
 }
 
-int16_t to_pcm16(double x) {
-    return static_cast<int16_t>(std::clamp(std::nearbyint(x * 32768.0), -32768.0, 32767.0));
-}
-
 }  // namespace
 
 Scene make_scene(int rate, double seconds) {
@@ -79,8 +77,8 @@ Scene make_scene(int rate, double seconds) {
     const std::vector<double> left = ambience(rate, frames, 1001);
     const std::vector<double> right = ambience(rate, frames, 2002);
     for (std::size_t i = 0; i < frames; ++i) {
-        s.stereo[2 * i] = to_pcm16(s.centre[i] + left[i]);
-        s.stereo[2 * i + 1] = to_pcm16(s.centre[i] + right[i]);
+        s.stereo[2 * i] = pcm16_from_normalised(s.centre[i] + left[i]);
+        s.stereo[2 * i + 1] = pcm16_from_normalised(s.centre[i] + right[i]);
     }
     return s;
 }

@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "errors.h"
+#include "pcm16.h"
 
 namespace audiozoom {
 
@@ -78,10 +79,9 @@ std::size_t SoundReader::read(std::span<int16_t> out) {
         throw Failure(path_ + ": " + sf_strerror(file_));
     const std::size_t n = static_cast<std::size_t>(got) * ch;
     for (std::size_t i = 0; i < n; ++i) {
-        const double v = std::nearbyint(scratch_[i] * 32768.0);
-        const double c = std::clamp(v, -32768.0, 32767.0);
-        clipped_ += c != v;
-        out[i] = static_cast<int16_t>(c);
+        bool clipped = false;
+        out[i] = pcm16_from_normalised(scratch_[i], &clipped);
+        clipped_ += clipped;
     }
     return static_cast<std::size_t>(got);
 }
