@@ -111,6 +111,31 @@ void inverse_pair(V &a, V &b, const Rotation &r) {
     b = inverse_rotate<kKind>(d, r);
 }
 
+// One group of a single wide stage (span h >= 4).
+template <bool kForward, Rotation::Kind kKind>
+void wide_group(ComplexQ31 *p, int32_t h, const Rotation &r) {
+    for (int32_t j = 0; j < h; j += 4) {
+        V a = load(p + j), b = load(p + j + h);
+        if constexpr (kForward) forward_pair<kKind>(a, b, r);
+        else inverse_pair<kKind>(a, b, r);
+        store(p + j, a);
+        store(p + j + h, b);
+    }
+}
+
+template <bool kForward>
+void wide_stage(ComplexQ31 *buf, int32_t h, int32_t groups, const ComplexQ15 *twiddle) {
+    for (int32_t g = 0; g < groups; ++g) {
+        const Rotation r = rotation(twiddle[g]);
+        ComplexQ31 *p = buf + 2 * h * g;
+        switch (r.kind) {
+        case Rotation::kRealOnly: wide_group<kForward, Rotation::kRealOnly>(p, h, r); break;
+        case Rotation::kImagOnly: wide_group<kForward, Rotation::kImagOnly>(p, h, r); break;
+        default: wide_group<kForward, Rotation::kGeneral>(p, h, r); break;
+        }
+    }
+}
+
 // Two forward stages in one pass: the group of span h with twiddle w, then
 // its two halves (span q = h/2) with twiddles u (first) and v (second).
 // Each turn holds buf[j], buf[j+q], buf[j+h], buf[j+h+q] in registers.
@@ -190,7 +215,8 @@ void butterfly(V &a, V &b, Twiddle w) {
 }
 
 // The spans 2 and 1 in one pass, four span-2 groups (16 words) per turn,
-// with the span 4 in the same pass where kSpan4 is set.
+// with the span 4 in the same pass where kSpan4 is set (the inverse
+// transform uses that).
 // [e0 e1 e2 e3] [f0 f1 f2 f3] (span-2 groups g, g+1, together span-4 group
 // g/2) regroup by 128-bit halves into [e0 e1 f0 f1] [e2 e3 f2 f3] for span
 // 2 (twiddles g, g, g+1, g+1), and those by 64-bit unpacks into
@@ -228,9 +254,10 @@ void narrow_stages(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
 
 }  // namespace
 
-// Forward DIT, spans n/2 .. 1: pairs of wide spans per pass, then the
-// spans (4,) 2 and 1 in one pass; lengths below 16 go to the portable
-// kernel.
+// Forward DIT, spans n/2 .. 1: pairs of wide spans per pass, a single span
+// 4 where their count is odd, then the spans 2 and 1 in one pass (measured
+// faster here than the span 4 in that pass as well); lengths below 16 go
+// to the portable kernel.
 void fft_forward_avx2(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
     if (n < 16) {
         az_fft_radix2_dit_sp(buf, n, twiddle);
@@ -238,8 +265,8 @@ void fft_forward_avx2(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
     }
     int32_t h = n / 2, groups = 1;
     for (; h >= 8; h /= 4, groups *= 4) wide_stages2<true>(buf, h, groups, twiddle);
-    if (h == 4) narrow_stages<true, true>(buf, n, twiddle);
-    else narrow_stages<true, false>(buf, n, twiddle);
+    if (h == 4) wide_stage<true>(buf, 4, groups, twiddle);
+    narrow_stages<true, false>(buf, n, twiddle);
 }
 
 // Inverse DIF, spans 1 .. n/2, the passes of the forward transform in
