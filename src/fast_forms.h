@@ -42,7 +42,9 @@ struct AzFastForms {
     // The 100 Hz high-pass of the three channels, n samples each: 16-bit
     // values in 32-bit words, Q30 coefficients; the same as
     // Tavo_BQ_narrow_sh2sh on ch[0] with st[0], ch[1] with st[1] and ch[2]
-    // with st[2] (the three sections are independent).
+    // with st[2]; three distinct arrays and sections (so they are
+    // independent). A member of its own: the fast form runs the three
+    // sections side by side.
     void (*highpass3)(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
     // The zoom mix in single precision of n samples in 16-bit units, in
     // place, saturated to 16 bits (mix_block).
