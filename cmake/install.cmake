@@ -5,6 +5,8 @@
 #          TovelinAudioZoom::audiozoom, shared, and
 #          TovelinAudioZoom::audiozoom_static),
 #          lv2/audiozoom.lv2/ (when the plug-in is built: lv2/CMakeLists.txt)
+#   lib/<multiarch>/gstreamer-1.0/   libgstaudiozoom.so, the GStreamer plugin
+#          (when it is built; component gstreamer: gst/CMakeLists.txt)
 #   include/  tovelin_audiozoom.h, tovelin_audiozoom.hpp
 #   bin/   audiozoom (when the tool is built)
 #   lib/python3.X/dist-packages/   the Python module audiozoom (when it is

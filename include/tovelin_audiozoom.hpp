@@ -225,6 +225,20 @@ public:
         processed_since_restart_ = false;
     }
 
+    /** Changes the sampling rate (one of audiozoom_rates) and restarts the
+     *  stream as reset() does; the object stays the live one. For hosts that
+     *  claim the instance before they know the rate (a media framework's
+     *  element starts before its format is negotiated). Allocates nothing.
+     *  Throws std::invalid_argument for an unsupported rate, leaving the
+     *  object as it was. */
+    void set_rate(int rate_hz) {
+        const std::optional<int32_t> code = audiozoom_rate_code(rate_hz);
+        if (!code) throw std::invalid_argument(unsupported_rate_message(rate_hz));
+        code_ = *code;
+        rate_hz_ = rate_hz;
+        reset();
+    }
+
     float zoom() const noexcept { return zoom_; }
     float zoom_max() const noexcept { return zoom_max_; }
     int rate_hz() const noexcept { return rate_hz_; }

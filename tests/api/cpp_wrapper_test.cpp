@@ -106,6 +106,27 @@ TEST(CppWrapper, OneLiveInstancePerProcess) {
     EXPECT_EQ(again.rate_hz(), 16000);
 }
 
+// A rate change restarts the stream at the new rate: the output equals a
+// fresh object's at that rate, and an unsupported rate changes nothing.
+TEST(CppWrapper, SetRateRestartsAtTheNewRate) {
+    const std::vector<int16_t> in = stereo_noise(3000, 13);
+    std::vector<int16_t> expected(in.size()), out(in.size());
+    {
+        AudioZoom fresh(22050, 4.0f);
+        fresh.set_zoom(3.0f);
+        fresh.process(in, expected);
+    }
+    AudioZoom az(48000, 4.0f);
+    az.set_zoom(3.0f);
+    az.process(in, out);  // leaves filter memories and held audio behind
+    EXPECT_THROW(az.set_rate(44000), std::invalid_argument);
+    EXPECT_EQ(az.rate_hz(), 48000);
+    az.set_rate(22050);
+    EXPECT_EQ(az.rate_hz(), 22050);
+    az.process(in, out);
+    EXPECT_EQ(out, expected);
+}
+
 // Constant latency: the wrapper's output is the library's own output with
 // every position below 1.1 sent as 1.1, whatever the call sizes; the delay
 // never changes when the zoom crosses 1.0.

@@ -4,13 +4,22 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
-#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <limits>
+#include <thread>
+
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <functional>
 #include <iterator>
 #include <numbers>
@@ -33,7 +42,9 @@ constexpr int kLatency = 768;
 struct Audio {
     int rate = 0, channels = 0, format = 0;
     std::vector<int16_t> samples;  // interleaved
-    std::size_t frames() const { return samples.size() / static_cast<std::size_t>(channels); }
+    std::size_t frames() const {
+        return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
+    }
 };
 
 // Seeded noise in every channel plus a common tone, so that both the centre
@@ -138,34 +149,72 @@ protected:
         root_ = tmpl;
         dir_ = root_ / "work";
         fs::create_directory(dir_);
+        // A write to a FIFO whose reader died fails instead of ending the test.
+        old_sigpipe_ = signal(SIGPIPE, SIG_IGN);
     }
-    void TearDown() override { fs::remove_all(root_); }
+    void TearDown() override {
+        signal(SIGPIPE, old_sigpipe_);
+        fs::remove_all(root_);
+    }
 
-    ToolRun run(const std::vector<std::string> &args) {
-        std::vector<std::string> all = {AUDIOZOOM_EXE};
+    // How a run is started and what happens while it runs.
+    struct RunOptions {
+        int stdout_fd = -1;                    // else the stdout file
+        rlim_t file_size_limit = RLIM_INFINITY;  // RLIMIT_FSIZE of the tool
+        std::vector<int> ignored;              // signals it starts with ignored
+        std::function<void(pid_t)> during;     // runs while the tool does
+    };
+
+    // Runs the tool; a run still going after 60 s is killed and has code -1.
+    ToolRun run(const std::vector<std::string> &args, const RunOptions &opt) {
+        // AZ_TOOL_WRAPPER (words separated by spaces) runs the tool under
+        // another program, as the valgrind test does.
+        std::vector<std::string> all;
+        if (const char *wrapper = std::getenv("AZ_TOOL_WRAPPER")) {
+            std::istringstream words(wrapper);
+            for (std::string w; words >> w;) all.push_back(w);
+        }
+        all.push_back(AUDIOZOOM_EXE);
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char *> argv;
         for (std::string &a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
         const fs::path out = root_ / "stdout", err = root_ / "stderr";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        pid_t pid = 0;
-        ToolRun r;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int o = opt.stdout_fd >= 0 ? opt.stdout_fd
+                                             : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(o, 1);
+            dup2(e, 2);
+            const rlimit no_core{0, 0}, fsize{opt.file_size_limit, opt.file_size_limit};
+            setrlimit(RLIMIT_CORE, &no_core);
+            setrlimit(RLIMIT_FSIZE, &fsize);
+            signal(SIGPIPE, SIG_DFL);  // the test process ignores it (see SetUp)
+            for (int sig : opt.ignored) signal(sig, SIG_IGN);
+            execve(argv[0], argv.data(), environ);
+            _exit(127);
         }
-        posix_spawn_file_actions_destroy(&actions);
+        ToolRun r;
+        if (pid < 0) return r;
+        if (opt.during) opt.during(pid);
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                ADD_FAILURE() << "the tool did not finish within 60 s";
+                return r;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         r.out = read_text(out);
         r.err = read_text(err);
         return r;
     }
+    ToolRun run(const std::vector<std::string> &args) { return run(args, RunOptions{}); }
 
     std::string path(const char *name) const { return (dir_ / name).string(); }
 
@@ -176,8 +225,54 @@ protected:
         return names;
     }
 
+    // Waits (up to 20 s) for the tool's temporary file beside OUT holding at
+    // least min_bytes; returns its path, or an empty path.
+    fs::path wait_for_temp(std::uintmax_t min_bytes = 0) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::error_code ec;
+            for (const auto &e : fs::directory_iterator(dir_, ec))
+                if (e.path().filename().string().find(".audiozoom-") != std::string::npos &&
+                    fs::file_size(e.path(), ec) >= min_bytes && !ec)
+                    return e.path();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ADD_FAILURE() << "no temporary file appeared";
+        return {};
+    }
+
     fs::path root_, dir_;
+    sighandler_t old_sigpipe_ = SIG_DFL;
 };
+
+// A canonical 44-byte header of a 16-bit stereo WAV file of `frames` frames.
+std::string wav_header(int rate, uint32_t frames) {
+    auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char *>(&v), 4); };
+    auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char *>(&v), 2); };
+    return "RIFF" + u32(36 + 4 * frames) + "WAVEfmt " + u32(16) + u16(1) + u16(2) + u32(rate) +
+           u32(4 * rate) + u16(4) + u16(16) + "data" + u32(4 * frames);
+}
+
+// Opens the FIFO for writing once the tool has opened it for reading (up to
+// 20 s) and writes the header and `frames` frames of a tone; returns the
+// open descriptor (-1 on failure). The tool then waits for the rest.
+int feed_fifo(const fs::path &fifo, int rate, uint32_t declared, uint32_t frames) {
+    int fd = -1;
+    for (int i = 0; i < 4000 && fd < 0; ++i) {
+        fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (fd < 0) return -1;
+    fcntl(fd, F_SETFL, 0);  // blocking from here
+    std::string data = wav_header(rate, declared);
+    const Audio a = make_audio(rate, 2, static_cast<double>(frames) / rate, 3);
+    data.append(reinterpret_cast<const char *>(a.samples.data()), 4 * std::size_t{frames});
+    if (write(fd, data.data(), data.size()) != static_cast<ssize_t>(data.size())) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 // ---------------------------------------------------------------------------
 // Output against the library's own output.
@@ -304,7 +399,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{"Pcm24AiffToAiff", "in.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24,
                                "out.aif", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
                       TypeCase{"WavToOggVorbis", "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16,
-                               "out.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS}),
+                               "out.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+                      TypeCase{"WavToMp3", "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "out.mp3",
+                               SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III}),
     case_name<TypeCase>);
 
 // ---------------------------------------------------------------------------
@@ -461,4 +558,226 @@ TEST_F(ToolTest, DemoWritesZoomedScene) {
     }
 }
 
+// ---------------------------------------------------------------------------
+// Signals: every way out but SIGKILL removes the temporary file; a signal
+// the tool was started with ignored stays ignored.
+
+// IN is a FIFO: the tool has created its temporary file and is waiting for
+// input when the signal arrives; it must die of that signal, leaving
+// nothing behind.
+class ToolSignals : public ToolTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ToolSignals, RemoveTheTemporaryFile) {
+    const int sig = GetParam();
+    const fs::path fifo = path("in.wav");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::set<std::string> before = listing();
+    int fd = -1;
+    RunOptions opt;
+    opt.during = [&](pid_t pid) {
+        fd = feed_fifo(fifo, 48000, 48000, 4096);
+        ASSERT_GE(fd, 0);
+        ASSERT_FALSE(wait_for_temp().empty());
+        kill(pid, sig);
+    };
+    const ToolRun r = run({fifo, path("out.wav"), "--zoom", "2"}, opt);
+    if (fd >= 0) close(fd);
+    EXPECT_EQ(r.code, 128 + sig) << strsignal(sig) << ": " << r.err;
+    EXPECT_EQ(listing(), before) << strsignal(sig);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ToolSignals,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2,
+                                           SIGALRM, SIGXCPU, SIGVTALRM, SIGRTMIN),
+                         [](const ::testing::TestParamInfo<int> &p) {
+                             return p.param == SIGRTMIN ? std::string("SIGRTMIN")
+                                                        : "SIG" + std::string(sigabbrev_np(p.param));
+                         });
+
+// "audiozoom IN OUT | true": the summary meets a closed pipe.
+TEST_F(ToolTest, BrokenPipeRemovesTheTemporaryFile) {
+    write_file(path("in.wav"), make_audio(48000, 2, 0.5, 4));
+    const std::set<std::string> before = listing();
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    close(fds[0]);
+    RunOptions opt;
+    opt.stdout_fd = fds[1];
+    const ToolRun r = run({path("in.wav"), path("out.wav"), "--zoom", "2"}, opt);
+    close(fds[1]);
+    EXPECT_EQ(r.code, 128 + SIGPIPE) << r.err;
+    EXPECT_EQ(listing(), before);
+}
+
+// Under "ulimit -f" the write that crosses the limit raises SIGXFSZ.
+TEST_F(ToolTest, FileSizeLimitRemovesTheTemporaryFile) {
+    write_file(path("in.wav"), make_audio(48000, 2, 1.0, 4));  // 192 kB of output
+    const std::set<std::string> before = listing();
+    RunOptions opt;
+    opt.file_size_limit = 64 * 1024;
+    const ToolRun r = run({path("in.wav"), path("out.wav"), "--zoom", "2", "--quiet"}, opt);
+    EXPECT_EQ(r.code, 128 + SIGXFSZ) << r.err;
+    EXPECT_EQ(listing(), before);
+}
+
+// nohup: SIGHUP ignored at start stays ignored; the run completes.
+TEST_F(ToolTest, InheritedIgnoredSignalStaysIgnored) {
+    const fs::path fifo = path("in.wav");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    RunOptions opt;
+    opt.ignored = {SIGHUP};
+    opt.during = [&](pid_t pid) {
+        const int fd = feed_fifo(fifo, 48000, 9600, 4096);
+        ASSERT_GE(fd, 0);
+        ASSERT_FALSE(wait_for_temp().empty());
+        kill(pid, SIGHUP);
+        const std::vector<int16_t> rest(2 * (9600 - 4096), 100);
+        EXPECT_EQ(write(fd, rest.data(), 2 * rest.size()), static_cast<ssize_t>(2 * rest.size()));
+        close(fd);
+    };
+    const ToolRun r = run({fifo, path("out.wav"), "--zoom", "2", "--quiet"}, opt);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(read_file(path("out.wav")).frames(), 9600u);
+}
+
+// ---------------------------------------------------------------------------
+// Input the conversion must not trust.
+
+// NaN samples of a float file become silence, reported once; infinities
+// clip like any sample beyond full scale.
+TEST_F(ToolTest, NanSamplesBecomeSilenceWithOneWarning) {
+    const int frames = 4000;
+    std::vector<float> v(2 * frames);
+    for (int i = 0; i < 2 * frames; ++i) v[i] = 0.25f * std::sin(0.01f * static_cast<float>(i));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    v[10] = nan, v[11] = -nan, v[3001] = nan, v[500] = inf, v[501] = -inf;
+    SF_INFO info{};
+    info.samplerate = 48000;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE *f = sf_open(path("in.wav").c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(sf_writef_float(f, v.data(), frames), frames);
+    sf_close(f);
+
+    const ToolRun r = run({path("in.wav"), path("out.wav"), "--zoom", "1", "--quiet"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("warning: " + path("in.wav") + ": 3 NaN samples read as 0"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("2 samples beyond full scale clipped"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+    const Audio out = read_file(path("out.wav"));
+    ASSERT_EQ(out.frames(), static_cast<std::size_t>(frames));
+    EXPECT_EQ(out.samples[10], 0);
+    EXPECT_EQ(out.samples[11], 0);
+    EXPECT_EQ(out.samples[3001], 0);
+    EXPECT_EQ(out.samples[500], 32767);
+    EXPECT_EQ(out.samples[501], -32768);
+    EXPECT_EQ(out.samples[12], static_cast<int16_t>(std::nearbyint(static_cast<double>(v[12]) * 32768.0)));
+    EXPECT_EQ(listing(), (std::set<std::string>{"in.wav", "out.wav"}));
+}
+
+// A WAV or AIFF file whose data chunk is shorter than its header says:
+// processed as far as it goes, with a warning naming both lengths.
+TEST_F(ToolTest, TruncatedDataChunkIsProcessedWithAWarning) {
+    for (const char *name : {"in.wav", "in.aiff"}) {
+        const Audio in = make_audio(48000, 2, 0.5, 6);
+        const int format = std::string(name).ends_with(".wav") ? SF_FORMAT_WAV | SF_FORMAT_PCM_16
+                                                               : SF_FORMAT_AIFF | SF_FORMAT_PCM_16;
+        write_file(path(name), in, format);
+        const std::uintmax_t full = fs::file_size(path(name));
+        fs::resize_file(path(name), full - 4 * 10000 - 1);  // 10000 frames and a byte short
+        const std::size_t held = in.frames() - 10001;
+        const ToolRun r = run({path(name), path("out.wav"), "--zoom", "2", "--quiet", "--force"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.err.find("truncated: the header declares " + std::to_string(in.frames()) +
+                             " frames, the file holds " + std::to_string(held)),
+                  std::string::npos)
+            << name << ": " << r.err;
+        EXPECT_EQ(read_file(path("out.wav")).frames(), held) << name;
+    }
+    // A complete file gives no warning.
+    const ToolRun r = run({path("out.wav"), path("again.wav"), "--zoom", "2", "--quiet"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
+}
+
+// ---------------------------------------------------------------------------
+// Results beyond 4 GiB, from a sparse input of 2^30 + 1000 frames (4 GiB of
+// audio data that takes no disk space).
+
+// An RF64 header with 64-bit sizes, then a hole of zero samples.
+void write_sparse_rf64(const fs::path &p, uint64_t frames) {
+    auto u64 = [](uint64_t v) { return std::string(reinterpret_cast<const char *>(&v), 8); };
+    auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char *>(&v), 4); };
+    auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char *>(&v), 2); };
+    const uint64_t data = 4 * frames, total = 80 + data;
+    const std::string h = "RF64" + u32(0xFFFFFFFF) + "WAVE" + "ds64" + u32(28) + u64(total - 8) +
+                          u64(data) + u64(frames) + u32(0) + "fmt " + u32(16) + u16(1) + u16(2) +
+                          u32(48000) + u32(4 * 48000) + u16(4) + u16(16) + "data" +
+                          u32(0xFFFFFFFF);
+    std::ofstream(p, std::ios::binary) << h;
+    fs::resize_file(p, total);
+}
+
+constexpr uint64_t kOver4GiBFrames = (uint64_t{1} << 30) + 1000;
+
+// A container with 32-bit sizes is refused before anything is written.
+TEST_F(ToolTest, ResultBeyondAiffLimitIsRefusedBeforeWriting) {
+    write_sparse_rf64(path("in.rf64"), kOver4GiBFrames);
+    const std::set<std::string> before = listing();
+    const ToolRun r = run({path("in.rf64"), path("out.aiff"), "--zoom", "2"});
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("out.aiff: the result (" + std::to_string(4 * kOver4GiBFrames) +
+                         " bytes of audio) does not fit in AIFF"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("write .wav (RF64 above 4 GiB)"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << "refused before the summary";
+    EXPECT_EQ(listing(), before);
+}
+
+// .wav is written as RF64 (downgraded to plain WAV at the end when it fits,
+// as every small result in these tests is): the file being written has the
+// RF64 header from the start. The run is stopped after a megabyte.
+TEST_F(ToolTest, WavResultIsWrittenAsRf64) {
+    write_sparse_rf64(path("in.rf64"), kOver4GiBFrames);
+    std::string magic;
+    RunOptions opt;
+    opt.during = [&](pid_t pid) {
+        const fs::path temp = wait_for_temp(1 << 20);
+        std::ifstream(temp, std::ios::binary) >> std::setw(4) >> magic;
+        kill(pid, SIGTERM);
+    };
+    const ToolRun r = run({path("in.rf64"), path("out.wav"), "--zoom", "1", "--quiet"}, opt);
+    EXPECT_EQ(r.code, 128 + SIGTERM) << r.err;
+    EXPECT_EQ(magic, "RF64");
+}
+
+// ---------------------------------------------------------------------------
+// Resuming after a position at or below 1.0 replays nothing from before it:
+// loud input up to the moment the zoom drops to 1.0, silence from then on,
+// and the zoom up again inside the silence. The library alone would answer
+// the resume with the audio its pipeline held when the pause began (up to
+// about 1900 frames of the loud part); the tool's output stays silent once
+// the filters have settled after the input went silent.
+TEST_F(ToolTest, ResumingAfterAPauseReplaysNoEarlierAudio) {
+    Audio in = make_audio(48000, 2, 1.0, 8);
+    const std::size_t pause = 19680;  // 0.41 s, where the zoom reaches 1.0
+    for (std::size_t i = 2 * pause; i < in.samples.size(); ++i) in.samples[i] = 0;
+    write_file(path("in.wav"), in);
+    const ToolRun r = run({path("in.wav"), path("out.wav"), "--zoom",
+                           "0:3,0.4:3,0.41:1,0.6:1,0.61:3", "--quiet"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Audio out = read_file(path("out.wav"));
+    ASSERT_EQ(out.frames(), in.frames());
+    int peak = 0;
+    for (std::size_t i = 2 * 24000; i < out.samples.size(); ++i)  // from 0.5 s
+        peak = std::max(peak, std::abs(static_cast<int>(out.samples[i])));
+    EXPECT_LE(peak, 2) << "audio from before the pause in the output";
+}
+
 }  // namespace
+

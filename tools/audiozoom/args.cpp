@@ -92,8 +92,10 @@ IN is any stereo file libsndfile reads (WAV, FLAC, AIFF, OGG, ...) at 16000,
 22050, 24000, 32000, 44100 or 48000 Hz; it is never modified. OUT is written
 in the type its extension names: .wav .flac .aiff/.aif .au .caf .w64 .rf64 as
 16-bit PCM; .ogg/.oga (Vorbis), .opus and .mp3 are lossy, as those containers
-hold no PCM. OUT is written beside itself under a temporary name and renamed
-only when complete, so a failure never leaves a partial OUT.
+hold no PCM. A .wav result beyond 4 GiB is written as RF64; one too large for
+.aiff (4 GiB) is refused before writing. OUT is written beside itself under a
+temporary name and renamed only when complete, so a failure, an interruption
+or any fatal signal but SIGKILL never leaves a partial OUT.
 
 Options:
   --zoom Z          zoom position, a number: up to 1.0 passes the audio through

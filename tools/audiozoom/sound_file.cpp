@@ -46,19 +46,62 @@ void remember_temp(const std::string &path) {
 
 void forget_temp() { g_temp_path[0] = '\0'; }
 
+// Installed with SA_RESETHAND | SA_NODEFER: the disposition is already the
+// default again, so raise() ends the process with the same signal.
 extern "C" void on_interrupt(int sig) {
     if (g_temp_path[0] != '\0') unlink(g_temp_path);
-    std::signal(sig, SIG_DFL);
     raise(sig);
 }
 
 std::string errno_text() { return std::strerror(errno); }
+
+// Bytes per sample of a PCM or float subformat; 0 for compressed ones.
+int sample_bytes(int format) {
+    switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW: return 1;
+    case SF_FORMAT_PCM_16: return 2;
+    case SF_FORMAT_PCM_24: return 3;
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT: return 4;
+    case SF_FORMAT_DOUBLE: return 8;
+    default: return 0;
+    }
+}
+
+// The frames a WAV or AIFF header declares in its data chunk ("data", or
+// "SSND" after its 8-byte offset and block-size words), or -1 if unknown
+// (other containers, RF64's 64-bit size, compressed data).
+std::int64_t header_frames(SNDFILE *file, const SF_INFO &info) {
+    const int major = info.format & SF_FORMAT_TYPEMASK;
+    const int bytes = sample_bytes(info.format) * info.channels;
+    const char *id = major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX ? "data"
+                     : major == SF_FORMAT_AIFF                          ? "SSND"
+                                                                        : nullptr;
+    if (id == nullptr || bytes == 0) return -1;
+    SF_CHUNK_INFO chunk{};
+    std::snprintf(chunk.id, sizeof chunk.id, "%s", id);
+    chunk.id_size = 4;
+    SF_CHUNK_ITERATOR *it = sf_get_chunk_iterator(file, &chunk);
+    if (it == nullptr || sf_get_chunk_size(it, &chunk) != SF_ERR_NO_ERROR) return -1;
+    std::int64_t len = chunk.datalen;
+    if (major == SF_FORMAT_AIFF) len -= 8;
+    if (len < 0 || chunk.datalen == 0xFFFFFFFFu) return -1;
+    return len / bytes;
+}
+
+constexpr std::uint64_t kNoLimit = UINT64_MAX;
+// Room left in a 32-bit container for its header chunks.
+constexpr std::uint64_t kHeaderAllowance = 4096;
 
 }  // namespace
 
 SoundReader::SoundReader(const std::string &path) : path_(path) {
     file_ = sf_open(path.c_str(), SFM_READ, &info_);
     if (file_ == nullptr) throw Failure(path + ": " + sf_strerror(nullptr));
+    declared_frames_ = std::max<std::int64_t>(info_.frames, header_frames(file_, info_));
 }
 
 SoundReader::~SoundReader() { sf_close(file_); }
@@ -79,6 +122,11 @@ std::size_t SoundReader::read(std::span<int16_t> out) {
         throw Failure(path_ + ": " + sf_strerror(file_));
     const std::size_t n = static_cast<std::size_t>(got) * ch;
     for (std::size_t i = 0; i < n; ++i) {
+        if (std::isnan(scratch_[i])) {  // no 16-bit value: read as silence
+            ++nan_samples_;
+            out[i] = 0;
+            continue;
+        }
         bool clipped = false;
         out[i] = pcm16_from_normalised(scratch_[i], &clipped);
         clipped_ += clipped;
@@ -108,6 +156,11 @@ int output_format(const std::string &path) {
                      "' (use .wav .flac .aiff .au .caf .w64 .rf64 .ogg .opus .mp3)");
 }
 
+std::uint64_t container_data_limit(int format) {
+    if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_AIFF) return 0xFFFFFFFFu - kHeaderAllowance;
+    return kNoLimit;
+}
+
 std::string output_format_name(int format) {
     const int sub = format & SF_FORMAT_SUBMASK;
     const std::string major = sf_name(format & SF_FORMAT_TYPEMASK);
@@ -125,12 +178,31 @@ void check_output_path(const std::string &in, const std::string &out, bool force
     if (!force) throw UsageError(out + ": exists (use --force to replace it)");
 }
 
-OutputFile::OutputFile(const std::string &path, int format, int rate, int channels)
-    : path_(path), channels_(channels) {
+OutputFile::OutputFile(const std::string &path, int format, int rate, int channels,
+                       std::int64_t expected_frames)
+    : path_(path), format_(format), channels_(channels), container_(format & SF_FORMAT_TYPEMASK),
+      max_data_bytes_(container_data_limit(format)) {
+    const std::uint64_t frame_bytes = 2 * static_cast<std::uint64_t>(channels);
+    const bool known = expected_frames >= 0;
+    const std::uint64_t frames = known ? static_cast<std::uint64_t>(expected_frames) : 0;
+    if (known && frames > max_data_bytes_ / frame_bytes) too_large(frames * frame_bytes);
+    bool downgrade = false;
+    if (container_ == SF_FORMAT_WAV) {
+        // Plain WAV when the result is known to fit; RF64 when it is known
+        // not to; RF64 that libsndfile turns into WAV at the end if it fits
+        // when the length is unknown.
+        const std::uint64_t wav_limit = 0xFFFFFFFFu - kHeaderAllowance;
+        if (known && frames <= wav_limit / frame_bytes) {
+            max_data_bytes_ = std::min(max_data_bytes_, wav_limit);
+        } else {
+            container_ = SF_FORMAT_RF64;
+            downgrade = !known;
+        }
+    }
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
-    info.format = format;
+    info.format = container_ | (format & SF_FORMAT_SUBMASK);
     if (!sf_format_check(&info))
         throw Failure(path + ": cannot write " + std::to_string(rate) + " Hz " +
                       std::to_string(channels) + "-channel audio as " + output_format_name(format));
@@ -158,9 +230,18 @@ OutputFile::OutputFile(const std::string &path, int format, int rate, int channe
         discard();
         throw Failure(path + ": " + why);
     }
+    // Before any audio, as libsndfile requires.
+    if (downgrade) sf_command(file_, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
 }
 
 OutputFile::~OutputFile() { discard(); }
+
+void OutputFile::too_large(std::uint64_t bytes) const {
+    throw Failure(path_ + ": the result (" + std::to_string(bytes) + " bytes of audio) does not fit in " +
+                  sf_name(format_ & SF_FORMAT_TYPEMASK) + ", which holds at most " +
+                  std::to_string(max_data_bytes_) +
+                  " bytes; write .wav (RF64 above 4 GiB), .w64, .caf or .flac instead");
+}
 
 void OutputFile::discard() {
     if (file_ != nullptr) sf_close(file_);
@@ -172,6 +253,9 @@ void OutputFile::discard() {
 
 void OutputFile::write(std::span<const int16_t> samples) {
     const sf_count_t frames = static_cast<sf_count_t>(samples.size()) / channels_;
+    const std::uint64_t bytes = 2 * static_cast<std::uint64_t>(frames) * channels_;
+    if (bytes > max_data_bytes_ - data_bytes_) too_large(data_bytes_ + bytes);
+    data_bytes_ += bytes;
     if (sf_writef_short(file_, samples.data(), frames) != frames)
         throw Failure(path_ + ": write failed: " + sf_strerror(file_));
 }
@@ -200,8 +284,25 @@ void OutputFile::commit(bool replace) {
 }
 
 void install_interrupt_cleanup() {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGABRT})
-        std::signal(sig, on_interrupt);
+    // Every signal whose default action ends the process; SIGKILL and
+    // SIGSTOP cannot be caught.
+    static constexpr int kFatal[] = {SIGHUP,  SIGINT,    SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
+                                     SIGBUS,  SIGFPE,    SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE,
+                                     SIGALRM, SIGTERM,   SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                                     SIGPROF, SIGIO,     SIGPWR,    SIGSYS};
+    struct sigaction action{};
+    action.sa_handler = on_interrupt;
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    auto install = [&](int sig) {
+        struct sigaction old{};
+        // A signal ignored by whoever started us (nohup, a shell's trap '')
+        // stays ignored.
+        if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
+        sigaction(sig, &action, nullptr);
+    };
+    for (int sig : kFatal) install(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install(sig);
 }
 
 }  // namespace audiozoom

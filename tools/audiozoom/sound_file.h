@@ -27,17 +27,26 @@ public:
     // "WAV, Signed 16 bit PCM" and the like.
     std::string format_name() const;
 
+    // Frames the file's header declares: more than frames() when the data
+    // chunk of a WAV or AIFF file is cut short (libsndfile then reports only
+    // what is there); otherwise frames().
+    std::int64_t declared_frames() const { return declared_frames_; }
+
     // Reads up to out.size() / channels() frames; returns the frames read (0
     // at the end). Samples are rounded to 16 bits and clipped to the 16-bit
-    // range (counted in clipped()). Throws Failure on a read error.
+    // range (counted in clipped()); NaN samples of float files become 0
+    // (counted in nan_samples()). Throws Failure on a read error.
     std::size_t read(std::span<int16_t> out);
     std::uint64_t clipped() const { return clipped_; }
+    std::uint64_t nan_samples() const { return nan_samples_; }
 
 private:
     std::string path_;
     SF_INFO info_{};
     SNDFILE *file_ = nullptr;
+    std::int64_t declared_frames_ = 0;
     std::uint64_t clipped_ = 0;
+    std::uint64_t nan_samples_ = 0;
     std::vector<double> scratch_;
 };
 
@@ -46,6 +55,13 @@ private:
 // .ogg/.oga, Opus in .opus, MPEG layer III in .mp3 (no 16-bit PCM there).
 // Throws UsageError for an unknown extension.
 int output_format(const std::string &path);
+
+// Most bytes of audio data the container of format can hold: AIFF keeps its
+// sizes in 32 bits (4 GiB, less a margin for its header); a WAV result
+// beyond that is written as RF64 (see OutputFile), and every other
+// container has 64-bit sizes (W64, CAF, RF64), no size field (AU writes
+// "unknown"; FLAC, Ogg, MP3 are streams): no limit.
+std::uint64_t container_data_limit(int format);
 
 // "16-bit PCM WAV", for the summary.
 std::string output_format_name(int format);
@@ -58,17 +74,30 @@ void check_output_path(const std::string &in, const std::string &out, bool force
 // renamed onto it by commit(); destroyed uncommitted (failure, exception), it
 // removes the temporary file, so a failure never leaves a partial file under
 // the final name.
+//
+// A WAV result is never allowed to wrap its 32-bit sizes: it is written as
+// plain WAV when its length is known to fit (below 4 GiB), as RF64 (64-bit
+// sizes) when it is known not to, and, of unknown length, as RF64 with
+// libsndfile's automatic downgrade to WAV at the end if it fits.
 class OutputFile {
 public:
-    // Throws Failure if the temporary file cannot be created or the format
-    // cannot hold this rate and channel count.
-    OutputFile(const std::string &path, int format, int rate, int channels);
+    // expected_frames: the length of the result, if known (else negative).
+    // Throws Failure, before anything is created, if that length does not fit
+    // in the container (container_data_limit); also if the temporary file
+    // cannot be created or the format cannot hold this rate and channel count.
+    OutputFile(const std::string &path, int format, int rate, int channels,
+               std::int64_t expected_frames = -1);
     ~OutputFile();
     OutputFile(const OutputFile &) = delete;
     OutputFile &operator=(const OutputFile &) = delete;
 
-    // Appends interleaved frames. Throws Failure on a write error.
+    // Appends interleaved frames. Throws Failure on a write error, and
+    // before writing past the container's limit.
     void write(std::span<const int16_t> samples);
+
+    // The container being written (libsndfile major format): SF_FORMAT_WAV
+    // or SF_FORMAT_RF64 for a WAV result, as above.
+    int container() const { return container_; }
 
     // Finishes the file and renames it onto the final name; with replace
     // false an existing file of that name is never overwritten. Throws
@@ -78,13 +107,19 @@ public:
 private:
     void discard();
 
+    [[noreturn]] void too_large(std::uint64_t bytes) const;
+
     std::string path_, temp_;
-    int channels_;
+    int format_, channels_, container_;
+    std::uint64_t max_data_bytes_, data_bytes_ = 0;
     SNDFILE *file_ = nullptr;
 };
 
-// Removes the temporary output file, if any, when the process is interrupted
-// (SIGINT, SIGTERM, SIGHUP) or crashes, then ends it with the signal.
+// Removes the temporary output file, if any, on every signal that would end
+// the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ, SIGUSR1,
+// crashes, ... all but SIGKILL, which cannot be caught), then ends it with
+// that signal. A signal the tool was started with ignored (nohup) stays
+// ignored.
 void install_interrupt_cleanup();
 
 }  // namespace audiozoom

@@ -54,6 +54,24 @@ void print_summary(const Options &o, const SoundReader &in, int format,
                     "stream processed\n");
 }
 
+// What the conversion of IN changed or could not find, after the output is
+// complete: one line each.
+void warn_about_input(const std::string &path, const SoundReader &in, std::int64_t frames_read) {
+    auto warn = [&](const std::string &what) {
+        std::fprintf(stderr, "audiozoom: warning: %s: %s\n", path.c_str(), what.c_str());
+    };
+    if (in.nan_samples() != 0)
+        warn(std::to_string(in.nan_samples()) + " NaN samples read as 0 (silence)");
+    if (in.clipped() != 0)
+        warn(std::to_string(in.clipped()) + " samples beyond full scale clipped");
+    // A recording cut short (a crash, a full disk) is processed as far as it
+    // goes; say so, since the header promised more.
+    if (frames_read < in.declared_frames())
+        warn("truncated: the header declares " + std::to_string(in.declared_frames()) +
+             " frames, the file holds " + std::to_string(frames_read) +
+             "; OUT has the frames that are there");
+}
+
 }  // namespace
 
 void zoom_file(const Options &o) {
@@ -63,7 +81,9 @@ void zoom_file(const Options &o) {
 
     SoundReader in(o.in);
     check_input(in, o.in);
-    OutputFile out(o.out, format, in.rate(), 2);
+    // OUT has IN's length (the latency is compensated, or, kept, cuts off
+    // IN's last frames); a container too small for it is refused here.
+    OutputFile out(o.out, format, in.rate(), 2, in.frames());
     // A stream with a position above 1.0 keeps one latency throughout; one
     // that never rises above 1.0 is copied unchanged and undelayed.
     tovelin::AudioZoom az(in.rate(), o.zoom_max,
@@ -75,11 +95,11 @@ void zoom_file(const Options &o) {
         std::fflush(stdout);
     }
 
+    std::int64_t done = 0;  // frames read from IN
     {
         Progress progress(!o.quiet && in.frames() > kProgressAfterSeconds * in.rate(),
                           in.frames());
         std::vector<int16_t> chunk(2 * kReadFrames), result;
-        std::int64_t done = 0;
         while (const std::size_t frames = in.read(chunk)) {
             result.clear();
             runner.feed(std::span(chunk).first(2 * frames), result);
@@ -92,9 +112,7 @@ void zoom_file(const Options &o) {
         out.write(result);
     }  // the progress bar is erased here
     out.commit(o.force);
-    if (in.clipped() != 0)
-        std::fprintf(stderr, "audiozoom: warning: %s: %llu samples beyond full scale clipped\n",
-                     o.in.c_str(), static_cast<unsigned long long>(in.clipped()));
+    warn_about_input(o.in, in, done);
 }
 
 }  // namespace audiozoom
