@@ -55,7 +55,7 @@ void BM_Completion(benchmark::State &state) {
     const azbench::FormsScope forms(state);
     std::vector<ComplexQ31> a = spectrum(8, 4), b = spectrum(8, 5), c = spectrum(8, 6);
     for (auto _ : state) {
-        az_fast_forms().completion(a.data(), b.data(), c.data());
+        az_fast_forms().cpx_conj(a.data(), b.data(), c.data());
         benchmark::ClobberMemory();
     }
 }
@@ -120,7 +120,7 @@ void BM_Mix(benchmark::State &state) {
     std::vector<int32_t> l = noise(256, 19, 14), r = noise(256, 19, 15);
     const std::vector<int32_t> c = noise(256, 19, 16);
     for (auto _ : state) {
-        az_fast_forms().mix(l.data(), r.data(), c.data(), 256, 2.5f, 0.5f);
+        az_fast_forms().mix_block(l.data(), r.data(), c.data(), 256, 2.5f, 0.5f);
         benchmark::ClobberMemory();
     }
 }
@@ -143,17 +143,5 @@ void BM_Limiter(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_Limiter)->ArgName("fast")->Arg(0)->Arg(1);
-
-// The 256-sample delay of a block pair.
-void BM_Delay(benchmark::State &state) {
-    const azbench::FormsScope forms(state);
-    std::vector<int32_t> l = noise(256, 3, 19), r = noise(256, 3, 20), rl(256), rr(256);
-    int32_t idx = 0;
-    for (auto _ : state) {
-        idx = az_fast_forms().delay(l.data(), r.data(), rl.data(), rr.data(), idx, 256, 1);
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_Delay)->ArgName("fast")->Arg(0)->Arg(1);
 
 }  // namespace

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     azfuzz::Input in(data, size);
     azfuzz::Noise noise(in.u32());
     const int shift = in.u8() % 32;
-    const int kernel = in.u8() % 12;
+    const int kernel = in.u8() % 11;
     az_select_portable_forms(false);
     const AzFastForms fast = az_fast_forms();
     az_select_portable_forms(true);
@@ -55,12 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     case 2: port.bit_reverse(p.a, n, az_bit_rev_table); fast.bit_reverse(f.a, n, az_bit_rev_table); break;
     case 3: port.fill(p.x, p.y, p.a, p.z); fast.fill(f.x, f.y, f.a, f.z); break;
     case 4: port.split(p.a, p.b); fast.split(f.a, f.b); break;
-    case 5: port.completion(p.a, p.b, p.c); fast.completion(f.a, f.b, f.c); break;
+    case 5: port.cpx_conj(p.a, p.b, p.c); fast.cpx_conj(f.a, f.b, f.c); break;
     case 6: port.overlap_add(p.x, nullptr, p.y, nullptr, p.a, p.z); fast.overlap_add(f.x, nullptr, f.y, nullptr, f.a, f.z); break;
     case 7: {
         const float cg = in.f32(), ag = in.f32();
-        port.mix(p.x, p.y, p.z, n, cg, ag);
-        fast.mix(f.x, f.y, f.z, n, cg, ag);
+        port.mix_block(p.x, p.y, p.z, n, cg, ag);
+        fast.mix_block(f.x, f.y, f.z, n, cg, ag);
         break;
     }
     case 8: {
@@ -119,17 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
         same(ip->cntr, jf->cntr);
         Orvalis_AudioZoom_DeInit(ip);
         Orvalis_AudioZoom_DeInit(jf);
-        break;
-    }
-    case 11: {
-        int32_t rp[2][256], rf[2][256];
-        fill(rp[0], 256, noise, shift);
-        fill(rp[1], 256, noise, shift);
-        std::memcpy(rf, rp, sizeof rp);
-        const int32_t idx = in.u8(), count = in.u8() + 256 * (in.u8() % 2), mode = in.u8() % 2;
-        if (port.delay(p.x, p.y, rp[0], rp[1], idx, count, mode) != fast.delay(f.x, f.y, rf[0], rf[1], idx, count, mode))
-            std::abort();
-        same(rp, rf);
         break;
     }
     default: break;

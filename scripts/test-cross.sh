@@ -7,7 +7,9 @@
 #   - ARMv5TE: built for v5TE, no floating-point coprocessor instructions
 #     (soft-float: every float operation is an IEEE single-precision call),
 #     and the objects of the exported ARM variants contain the DSP
-#     instructions they are written for.
+#     instructions they are written for;
+#   - both: guest instruction counts of the chain and its kernels within
+#     the bounds of bench/icount/bounds.txt (scripts/icount.sh --check).
 # Usage: scripts/test-cross.sh [preset...]   (default: armv5te aarch64)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -68,7 +70,8 @@ for preset in "${presets[@]}"; do
   echo "=== ${preset} (qemu-user) ==="
   start=${SECONDS}
   if cmake --preset "${preset}" >/dev/null && cmake --build --preset "${preset}" -j "${jobs}" &&
-     "check_${preset}" && ctest --preset "${preset}" -j "${jobs}"; then
+     "check_${preset}" && ctest --preset "${preset}" -j "${jobs}" &&
+     bash scripts/icount.sh --check "${preset}"; then
     echo "${preset}: passed in $(( SECONDS - start )) s"
   else
     echo "${preset}: FAILED after $(( SECONDS - start )) s"

@@ -39,8 +39,7 @@ inline void shift_left_pair(int32_t *left, int32_t *right, int32_t len, int shif
 // words, filtered in place with Q30 coefficients; output saturated to 16 bits.
 void biquad_sh2sh(int32_t *samples, int32_t n, const AzBiquadCoef &coef, AzBiquadState &state);
 
-// The chain's three high-passes: biquad_sh2sh on ch[0] with st[0], ch[1]
-// with st[1], ch[2] with st[2] (three distinct arrays and sections).
+// biquad_sh2sh on ch[0] with st[0], ch[1] with st[1] and ch[2] with st[2].
 void highpass3_portable(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
 
 // The limiter of tq_limiter_proc on n (even, <= 256) samples of left and
@@ -49,12 +48,21 @@ void highpass3_portable(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coe
 void limit_block(AzCntrState &st, const int16_t *window, int32_t *left, int32_t *right, int32_t n,
                  int32_t pair);
 
-// The gain of one frame of pair p whose peak magnitude is peak (0 ..
-// 2^31 - 1): records the peak in the pair's ring and returns the Q15 gain
-// (0 .. 32767) that brings the largest of the last lim_hold_frames peaks to
-// the ceiling 0x0FFFFFFF, or -1 when that peak is at or below the ceiling
-// and the frame stays unscaled. Shared by limit_block and its fast forms.
-int32_t frame_gain_q15(AzCntrState *st, int32_t p, int32_t peak);
+// limit_block in two passes per channel without staging copies
+// (limiter_fused.cpp), identical bit for bit; the ARM builds' fast form.
+void limit_block_fused(AzCntrState &st, const int16_t *window, int32_t *left, int32_t *right, int32_t n,
+                       int32_t pair);
+
+// The largest magnitude among yl[0..n-1] and yr[0..n-1], starting from 0; a
+// sample of -2^31 counts as 2^31 - 1, the largest a signed peak entry holds.
+int32_t frame_peak(const int32_t *yl, const int32_t *yr, int32_t n);
+
+// The frame-gain step of the limiter for a frame with this peak on pair p:
+// the peak enters the pair's ring, and the gain of the largest of the last
+// lim_hold_frames peaks is returned in Q15 (0..32767), or -1 when that
+// held peak is at or below the ceiling 0x0FFFFFFF (the frame stays
+// unscaled).
+int32_t held_gain_q15(AzCntrState *st, int32_t p, int32_t peak);
 
 // The limiter reset of az_limiter_init for a rate in Hz.
 void limiter_init(AzCntrState &st, int32_t rate_hz);

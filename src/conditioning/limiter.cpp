@@ -16,15 +16,37 @@ constexpr int32_t kRing = 32;
 constexpr int32_t kCeiling = 0x0FFFFFFF;
 static_assert(kCeiling == az::q31(0.125) - 1, "one unit below an eighth of full scale");
 
+// Per-frame gain of one frame of n samples per channel on pair p: the
+// frame's peak (frame_peak) goes through held_gain_q15, and a scaled frame
+// has both channels multiplied by g, (y g) >> 15.
+void frame_gain(AzCntrState *st, int32_t p, int32_t *yl, int32_t *yr, int32_t n) {
+    const int32_t g_q15 = az::held_gain_q15(st, p, az::frame_peak(yl, yr, n));
+    if (g_q15 < 0) return;
+    for (int32_t i = 0; i < n; ++i) {
+        yl[i] = az::mul32x16_q15(yl[i], static_cast<int16_t>(g_q15));
+        yr[i] = az::mul32x16_q15(yr[i], static_cast<int16_t>(g_q15));
+    }
+}
+
 }  // namespace
 
 namespace az {
 
-// Records the peak in the ring, takes the largest of the last
-// lim_hold_frames peaks and, above the ceiling, returns g = q >> 16 (Q15),
-// where q = floor((2^28 - 1) 2^31 / held) is the Q31 gain that brings the
-// held peak to the ceiling (q < 2^31 because held >= 2^28).
-int32_t frame_gain_q15(AzCntrState *st, int32_t p, int32_t peak) {
+int32_t frame_peak(const int32_t *yl, const int32_t *yr, int32_t n) {
+    int32_t peak = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t ml = abs32_sat(yl[i]), mr = abs32_sat(yr[i]);
+        if (ml > peak) peak = ml;
+        if (mr > peak) peak = mr;
+    }
+    return peak;
+}
+
+// Records the frame's peak in the ring of pair p, takes the largest of the
+// last lim_hold_frames peaks and, above the ceiling, returns g = q >> 16
+// (Q15), where q = floor((2^28 - 1) 2^31 / held) is the Q31 gain that brings
+// the held peak to the ceiling (q < 2^31 because held >= 2^28).
+int32_t held_gain_q15(AzCntrState *st, int32_t p, int32_t peak) {
     int32_t *ring = st->lim_peak_hist[p];
     const int32_t k = st->lim_hist_pos[p];
     ring[k] = peak;
@@ -38,34 +60,6 @@ int32_t frame_gain_q15(AzCntrState *st, int32_t p, int32_t peak) {
     if (held <= kCeiling) return -1;
     return static_cast<int32_t>(shl64(kCeiling, 31) / held >> 16);
 }
-
-}  // namespace az
-
-namespace {
-
-// Scales one frame of n samples per channel on pair p by its gain: the
-// frame's peak (a sample of -2^31 counts as 2^31 - 1, the largest a signed
-// entry holds) goes to frame_gain_q15, and a gain g replaces every sample y
-// by (y g) >> 15.
-void frame_gain(AzCntrState *st, int32_t p, int32_t *yl, int32_t *yr, int32_t n) {
-    int32_t peak = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        const int32_t ml = az::abs32_sat(yl[i]), mr = az::abs32_sat(yr[i]);
-        if (ml > peak) peak = ml;
-        if (mr > peak) peak = mr;
-    }
-    const int32_t g = az::frame_gain_q15(st, p, peak);
-    if (g < 0) return;
-    const int16_t g_q15 = static_cast<int16_t>(g);
-    for (int32_t i = 0; i < n; ++i) {
-        yl[i] = az::mul32x16_q15(yl[i], g_q15);
-        yr[i] = az::mul32x16_q15(yr[i], g_q15);
-    }
-}
-
-}  // namespace
-
-namespace az {
 
 // Resets both pairs: ring positions 0, accumulators and tails cleared, hold
 // length from the rate (unchanged for a rate outside the six). The peak rings

@@ -101,8 +101,8 @@ void limit_block_avx2(AzCntrState &st, const int16_t *window, int32_t *left, int
     const int32_t p_tail = peak(tail_r, h, peak(tail_l, h, 0));
     const int32_t p_first = peak(right, h, peak(left, h, 0));
     const int32_t p_second = peak(right + h, n - h, peak(left + h, n - h, 0));
-    const Scale s1(frame_gain_q15(&st, pair, p_tail > p_first ? p_tail : p_first));
-    const Scale s2(frame_gain_q15(&st, pair, p_first > p_second ? p_first : p_second));
+    const Scale s1(held_gain_q15(&st, pair, p_tail > p_first ? p_tail : p_first));
+    const Scale s2(held_gain_q15(&st, pair, p_first > p_second ? p_first : p_second));
     channel_pass(left, st.lim_ola_left[pair], tail_l, window, h, s1, s2);
     channel_pass(right, st.lim_ola_right[pair], tail_r, window, h, s1, s2);
 }

@@ -21,7 +21,8 @@
 //  13 to output units          x * 65536 -> x
 //
 // With zoom_active 0 stages 1 to 6 are skipped: the block and the centre
-// buffer go on to stage 7 as they are.
+// buffer go on to stage 7 as they are. Stages 5 to 7, and 12 with 13 for
+// left and right, run as one pass each.
 #include "conditioning/conditioning.h"
 #include "engine/engine.h"
 #include "fast_forms.h"
@@ -46,6 +47,34 @@ void subtract_centre(int32_t *left, int32_t *right, int32_t *cntr, const int32_t
     }
 }
 
+// Stages 5 to 7 in one pass (the words of delay_frame in mode 1,
+// subtract_centre and the shifts of stage 7 in turn): each sample of left
+// and right is swapped through its ring at idx, the centre is subtracted
+// from the delayed sample (wrapping) and the difference, like the centre,
+// goes to 16-bit units (>> 16). Returns the new ring index.
+int32_t delay_subtract_to16(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre, int32_t *ring_l,
+                            int32_t *ring_r, int32_t idx, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t dl = ring_l[idx], dr = ring_r[idx], c = centre[i];
+        ring_l[idx] = left[i];
+        ring_r[idx] = right[i];
+        left[i] = asr32(sub32(dl, c), 16);
+        right[i] = asr32(sub32(dr, c), 16);
+        cntr[i] = asr32(c, 16);
+        idx = (idx + 1) & 255;
+    }
+    return idx;
+}
+
+// Stages 12 and 13 of left and right in one pass: (x << 3) >> 16, the
+// headroom restored (bits above bit 31 lost) and the output units taken.
+void restore_to_output(int32_t *left, int32_t *right, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+        left[i] = asr32(shl32(left[i], 3), 16);
+        right[i] = asr32(shl32(right[i], 3), 16);
+    }
+}
+
 }  // namespace
 
 void block_chain(AudioZoomInstance *inst, int32_t *left, int32_t *right, int32_t *cntr, float centre_gain,
@@ -53,33 +82,28 @@ void block_chain(AudioZoomInstance *inst, int32_t *left, int32_t *right, int32_t
     constexpr int32_t N = kBlock;
     AzCntrState &st = inst->cntr;
     const AzTableSet &tab = inst->tables;
-
-    // The hot kernels run in the forms selected at load (fast_forms.h), each
-    // equal bit for bit to its portable kernel.
-    const AzFastForms &ff = az_fast_forms();
+    const AzFastForms &fast = az_fast_forms();  // the hot kernels' selected forms
 
     if (inst->zoom_active != 0) {
         shift_right_pair(left, right, N, 3);                                  // 1
         centre_analysis(st, tab, left, right);                                // 2
         st.out_scale = inst->cntr_scale;                                      // 3
-        ff.separation(&st, &tab, inst->cntr_scale);
+        fast.separation(&st, &tab, inst->cntr_scale);
         centre_synthesis(st, tab, left, right, cntr_block);                   // 4
-        inst->delay_idx = ff.delay(left, right, inst->delay_left, inst->delay_right,
-                                   inst->delay_idx, N, 1);                    // 5
-        subtract_centre(left, right, cntr, cntr_block, N);                    // 6
+        inst->delay_idx = delay_subtract_to16(left, right, cntr, cntr_block, // 5, 6, 7
+                                              inst->delay_left, inst->delay_right, inst->delay_idx, N);
+    } else {
+        shift_right_pair(left, right, N, 16);                                 // 7
+        shift_right(cntr, N, 16);
     }
-
-    shift_right_pair(left, right, N, 16);                                     // 7
-    shift_right(cntr, N, 16);
-    int32_t *const channels[3] = {left, right, cntr};                         // 8
+    int32_t *const channels[3] = {left, right, cntr};                        // 8
     AzBiquadState *const filters[3] = {&iir32str[0], &iir32str[7], &iir32str[14]};
-    ff.highpass3(channels, N, inst->hpf_coef, filters);
-    ff.mix(left, right, cntr, N, centre_gain, ambient_gain);                  // 9
+    fast.highpass3(channels, N, inst->hpf_coef, filters);
+    fast.mix_block(left, right, cntr, N, centre_gain, ambient_gain);          // 9
     shift_left_pair(left, right, N, 16);                                      // 10
-    ff.limiter(st, tab.hann_tab, left, right, N, 0);                          // 11
-    shift_left_pair(left, right, N, 3);                                       // 12
+    fast.limiter(st, tab.hann_tab, left, right, N, 0);                        // 11
+    restore_to_output(left, right, N);                                        // 12, 13
     shift_left(cntr, N, 3);
-    shift_right_pair(left, right, N, 16);                                     // 13
 }
 
 }  // namespace az

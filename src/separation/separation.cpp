@@ -9,6 +9,7 @@
 // saturates. No floating point and no division instruction.
 #include "separation/separation.h"
 
+#include "separation/separation_frame.h"
 #include "tables/tables.h"
 #include "tovelin_audiozoom.h"
 
@@ -63,17 +64,10 @@ void separation_init(int32_t rate, int32_t *band_count, const int32_t **band_edg
     for (int64_t &a : st->avg_cross_im) a = 0;
 }
 
-// Writes bins 0..256 of st->cpxbuf_cntr from bins 0..256 of cpxbuf_left and
-// cpxbuf_right; scale is unused (st->out_scale carries the same value).
-// Per bin: t = (left g + right g) >> 32, i.e. g (left + right) / 2 on the
-// channels' scale, then (t out_scale) >> 31.
+// The frame loop of separation_frame.h with the portable shift and
+// division; scale is unused (st->out_scale carries the same value).
 void separate_frame(AzCntrState *st, const AzTableSet *tables, int32_t) {
-    ComplexQ31 *out = st->cpxbuf_cntr;
-    for (int32_t b = 0; b < st->band_count; ++b) {
-        const int32_t g = separation_band_gain(st, tables, b);
-        out = write_band(out, st->cpxbuf_left, st->cpxbuf_right, st->band_edges[b], st->band_edges[b + 1], g,
-                         st->out_scale);
-    }
+    separation_frame<norm_shift3, norm_shift7, div31>(st, tables);
 }
 
 }  // namespace az

@@ -82,39 +82,6 @@ constexpr int32_t restoring_div31(int64_t num, int64_t den) {
     return q;
 }
 
-// N(x, step) from the bit length of x instead of a shifting loop (for the
-// fast forms). With m the least shift for which x >> m <= 0x7FFFFFFE, N is
-// the least multiple of step at or above m (m >= 1 whenever x exceeds the
-// limit). For a bit length b >= 31, x >> (b - 31) is below 2^31 and exceeds
-// the limit only when it is 0x7FFFFFFF, which one more shift cures.
-template <int kStep>
-inline constexpr auto kRoundUp = [] {  // m -> the least multiple of kStep >= m
-    struct {
-        int8_t v[34];
-        constexpr int operator[](int m) const { return v[m]; }
-    } t{};
-    for (int m = 0; m < 34; ++m) t.v[m] = static_cast<int8_t>((m + kStep - 1) / kStep * kStep);
-    return t;
-}();
-
-template <int kStep>
-constexpr int norm_shift_bitlen(int64_t x) {
-    if (x <= kNormLimit) return 0;
-    int m = 33 - __builtin_clzll(static_cast<uint64_t>(x));  // bit length - 31
-    if (asr64(x, m) > kNormLimit) ++m;
-    return kRoundUp<kStep>[m];
-}
-
-// restoring_div31(num, den) for den > 0 as one division (for the fast
-// forms): a negative num never reaches den (0), num >= den sets every
-// quotient bit (0x7FFFFFFF), and otherwise the loop's quotient is
-// floor(num 2^31 / den), below 2^31.
-constexpr int32_t div31_by_divide(int32_t num, int32_t den) {
-    if (num < 0) return 0;
-    if (num >= den) return 0x7FFFFFFF;
-    return static_cast<int32_t>((static_cast<uint64_t>(num) << 31) / static_cast<uint32_t>(den));
-}
-
 // Square root of a Q31 x (0..0x7FFFFFFF) from the 2049-entry table: entry
 // i = x >> 20 plus the part of the step to entry i + 1 given by the weight
 // ((x >> 1) & weight_mask) << 11, a Q31 fraction. az_fsqrt uses the mask
@@ -165,41 +132,6 @@ GainQuotient gain_quotient(const BandStats &cur, const BandStats &avg) {
             low_asr(mul64(low_asr(den1, sh3), low_asr(den2, sh4)), 31)};
 }
 
-// Gain floor 0.3 in Q31, and the threshold at or below which it replaces g.
-inline constexpr int32_t kGainFloorQ31 = q31(0.3);
-inline constexpr int32_t kGainThresholdQ31 = 0x26666665;
-static_assert(kGainThresholdQ31 == kGainFloorQ31 - 1, "a gain at or below the floor's lower neighbour is floored");
-
-// A band's gain from its quotient (gain_from_quotient) or from its
-// statistics (cur) and updated averages (avg) (gain_from_stats), with
-// the normalising shifts N(x, 3) and N(x, 7) and the 31-bit division as
-// parameters (the portable kernel and its fast forms differ only in how
-// they compute them; Div(num, den) is restoring_div31 for den > 0). Q31,
-// 0x26666666 <= g < 2^31.
-template <int32_t (*Div)(int32_t, int32_t)>
-int32_t gain_from_quotient(GainQuotient qt, const int32_t *sqrt_tab) {
-    // den <= 0: a silent or near-silent band, or a channel whose averaged
-    // power is still zero.
-    if (qt.den <= 0) return kGainFloorQ31;
-    // az_fsqrt's interpolation.
-    const int32_t g = sqrt_interp(Div(qt.num, qt.den), sqrt_tab, 0xFFF);
-    return g <= kGainThresholdQ31 ? kGainFloorQ31 : g;
-}
-
-template <int (*Norm3)(int64_t), int (*Norm7)(int64_t), int32_t (*Div)(int32_t, int32_t)>
-int32_t gain_from_stats(const BandStats &cur, const BandStats &avg, const int32_t *sqrt_tab) {
-    return gain_from_quotient<Div>(gain_quotient<Norm3, Norm7>(cur, avg), sqrt_tab);
-}
-
-// One band of the separation: band sums, update of the band's four
-// averages, and the gain.
-template <int (*Norm3)(int64_t), int (*Norm7)(int64_t), int32_t (*Div)(int32_t, int32_t)>
-int32_t band_gain(AzCntrState *st, const AzTableSet *tables, int32_t b) {
-    const BandStats cur = band_stats(st->cpxbuf_left, st->cpxbuf_right, st->band_edges[b], st->band_edges[b + 1]);
-    const BandAverages avgs{st->avg_pow_left, st->avg_pow_right, st->avg_cross_re, st->avg_cross_im};
-    return gain_from_stats<Norm3, Norm7, Div>(cur, smooth_band(avgs, b, cur), tables->sqrt_tab);
-}
-
 // az_fsqrt: the table-driven square root of a Q31 x (0..0x7FFFFFFF).
 int32_t fsqrt(int32_t x, const int32_t *table);
 
@@ -217,24 +149,10 @@ void separation_init(int32_t rate, int32_t *band_count, const int32_t **band_edg
 // the left and right spectra of st (the third argument is not read).
 void separate_frame(AzCntrState *st, const AzTableSet *tables, int32_t scale);
 
-// Steps the separation through band b of st's current spectra (band_gain
-// with the shifting loops and the restoring division). Called once per band
-// and frame, in band order, by the separation.
+// Steps the separation through band b of st's current spectra: band sums,
+// update of the band's four averages, and the gain (Q31, 0x26666666 <= g <
+// 2^31). Called once per band and frame, in band order, by the separation.
 int32_t separation_band_gain(AzCntrState *st, const AzTableSet *tables, int32_t b);
-
-// Output of band b's bins lo <= k < hi with gain g (Q31), written from
-// *out on: t = (left g + right g) >> 32, i.e. g (left + right) / 2 on the
-// channels' scale, then (t scale) >> 31, each part alike. Returns the
-// position after the band.
-inline ComplexQ31 *write_band(ComplexQ31 *out, const ComplexQ31 *left, const ComplexQ31 *right, int32_t lo,
-                              int32_t hi, int32_t g, int32_t scale) {
-    for (int32_t k = lo; k < hi; ++k, ++out) {
-        const ComplexQ31 l = left[k], r = right[k];
-        out->re = mul32_q31(hi32(add64(mul64(l.re, g), mul64(r.re, g))), scale);
-        out->im = mul32_q31(hi32(add64(mul64(l.im, g), mul64(r.im, g))), scale);
-    }
-    return out;
-}
 
 }  // namespace az
 

@@ -5,10 +5,11 @@
 //   modulo 2^32, exactly what the band's own loop gives);
 // - the band statistics and the update of the averages for four bands at a
 //   time in 64-bit lanes;
-// - the normalising shifts N(x, 3) and N(x, 7) from the bit length of x
-//   instead of a shifting loop, and the 31-step restoring division as one
-//   hardware division with the two cases the loop saturates or zeroes
-//   handled first (both in separation.h);
+// - the normalising shifts N(x, 3) and N(x, 7) by comparisons with their
+//   thresholds, four bands at a time (norm_shift_v), and the 31-step
+//   restoring division as one hardware division with the two cases the
+//   loop saturates or zeroes handled first (div31_by_divide,
+//   separation_frame.h);
 // - the output as one AVX2 pass over all bins with a per-bin gain, once
 //   every band's gain is known (the gains read only the channel spectra and
 //   the averages, which the output does not touch).
@@ -16,7 +17,7 @@
 
 #include <immintrin.h>
 
-#include "separation/separation.h"
+#include "separation/separation_frame.h"
 
 namespace az {
 
@@ -194,7 +195,7 @@ void separation_avx2(AzCntrState *st, const AzTableSet *tables, int32_t) {
         band_statistics(st, bands, t);
         for (int32_t b = 0; b < bands; ++b) {
             const GainQuotient qt{lo32(t.num[b]), lo32(t.den[b])};
-            const int32_t g = gain_from_quotient<div31_by_divide>(qt, tables->sqrt_tab);
+            const int32_t g = gain_of_quotient<div31_by_divide>(qt, tables->sqrt_tab);
             if (one_pass) {
                 // Eight at a time: what passes the band's end is overwritten
                 // by the next band (the edges do not decrease).
@@ -207,7 +208,7 @@ void separation_avx2(AzCntrState *st, const AzTableSet *tables, int32_t) {
         }
     } else {
         for (int32_t b = 0; b < bands; ++b) {
-            const int32_t g = band_gain<norm_shift_bitlen<3>, norm_shift_bitlen<7>, div31_by_divide>(st, tables, b);
+            const int32_t g = band_gain<norm_shift3_clz, norm_shift7_clz, div31_by_divide>(st, tables, b);
             out = write_band(out, st->cpxbuf_left, st->cpxbuf_right, edges[b], edges[b + 1], g, st->out_scale);
         }
     }

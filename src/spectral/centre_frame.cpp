@@ -18,29 +18,29 @@
 namespace az {
 
 void centre_analysis(AzCntrState &st, const AzTableSet &tab, const int32_t *left, const int32_t *right) {
-    const AzFastForms &ff = az_fast_forms();
     ComplexQ31 *frame = st.cpxbuf_left;
     // The first half of the frame already holds the previous block, windowed
     // by the first window half at the end of the previous call.
-    ff.fill(left, right, frame + 256, tab.sin_tab + 256);
-    ff.fft_forward(frame, 512, tab.twiddle_tab);
-    ff.bit_reverse(frame, 512, tab.bitrev_tab);
-    ff.split(st.cpxbuf_left, st.cpxbuf_right);
+    const AzFastForms &f = az_fast_forms();
+    f.fill(left, right, frame + 256, tab.sin_tab + 256);
+    f.fft_forward(frame, 512, tab.twiddle_tab);
+    f.bit_reverse(frame, 512, tab.bitrev_tab);
+    f.split(st.cpxbuf_left, st.cpxbuf_right);
 }
 
 void centre_synthesis(AzCntrState &st, const AzTableSet &tab, const int32_t *left, const int32_t *right,
                       int32_t *out) {
     // Only bins 0..256 of the centre spectrum come from the separation; the
     // conjugate completion rebuilds 257..511, so the inverse frame is real.
-    const AzFastForms &ff = az_fast_forms();
-    ff.completion(st.cpxbuf_cntr, st.cpxbuf_left, st.cpxbuf_right);
-    ff.bit_reverse(st.cpxbuf_cntr, 512, tab.bitrev_tab);
-    ff.fft_inverse(st.cpxbuf_cntr, 512, tab.twiddle_tab);
-    ff.overlap_add(out, nullptr, st.overlab_hist, nullptr, st.cpxbuf_cntr, tab.sin_tab);
+    const AzFastForms &f = az_fast_forms();
+    f.cpx_conj(st.cpxbuf_cntr, st.cpxbuf_left, st.cpxbuf_right);
+    f.bit_reverse(st.cpxbuf_cntr, 512, tab.bitrev_tab);
+    f.fft_inverse(st.cpxbuf_cntr, 512, tab.twiddle_tab);
+    f.overlap_add(out, nullptr, st.overlab_hist, nullptr, st.cpxbuf_cntr, tab.sin_tab);
 
     // The current block, by the first window half, opens the next frame
     // (over the left spectrum, which nothing reads any more).
-    ff.fill(left, right, st.cpxbuf_left, tab.sin_tab);
+    f.fill(left, right, st.cpxbuf_left, tab.sin_tab);
 }
 
 void centre_frame(AudioZoomInstance *inst, const int32_t *left, const int32_t *right, int32_t *out,
@@ -66,7 +66,7 @@ void depth_init(AudioZoomInstance *inst) {
 extern "C" {
 
 void az_mkcntr_proc(AudioZoomInstance *inst, int32_t *out) {
-    az::centre_frame(inst, inst->buffers->left, inst->buffers->right, out, az_fast_forms().separation);
+    az::centre_frame(inst, inst->buffers->left, inst->buffers->right, out, az::separate_frame);
 }
 
 // Separation set-up for the configured rate, then a zero overlap history.

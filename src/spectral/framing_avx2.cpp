@@ -13,7 +13,7 @@
 namespace az {
 
 void fill_avx2(const int32_t *left, const int32_t *right, ComplexQ31 *dst, const int32_t *win);
-void completion_avx2(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
+void cpx_conj_avx2(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
 void overlap_add_avx2(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spec,
                       const int32_t *win);
 
@@ -60,7 +60,7 @@ void fill_avx2(const int32_t *left, const int32_t *right, ComplexQ31 *dst, const
     }
 }
 
-void completion_avx2(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3) {
+void cpx_conj_avx2(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3) {
     shift_and_mirror(s1);
     shift_and_mirror(s2);
     shift_and_mirror(s3);

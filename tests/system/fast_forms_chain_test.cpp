@@ -1,86 +1,114 @@
-// The whole chain with the fast forms against the chain with the portable
-// kernels: after every call the output, every byte of the instance record
-// (its buffer pointer aside), the channel buffers and the filter memories
-// iir32str are identical. Rates, call sizes and zoom moves (through
-// pass-through and back) as a host would make them; full-scale bursts drive
-// the limiter and the saturations.
+// The whole chain with the selected fast forms against the portable
+// kernels: two instances run the same calls (varying lengths, zoom
+// positions, rates and signals from silence to full-scale overload), one
+// with each selection, each with its own copy of the process-wide filter
+// memories. After every call the output, the whole instance record, the
+// words of its channel buffers the call wrote and iir32str must be
+// identical.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
-#include "fast_forms_util.h"
+#include "fast_forms.h"
+#include "test_util.h"
 #include "tovelin_audiozoom.h"
 
 namespace {
 
-// Everything a call leaves behind that the forms may influence.
-struct Snapshot {
-    std::vector<int16_t> out;
-    AudioZoomInstance record;
-    std::vector<int32_t> channels;
-    AzBiquadState filters[28];
+using aztest::Rng;
 
-    // Which parts differ ("" when none).
-    std::string differences(const Snapshot &o) const {
-        std::string d;
-        if (out != o.out) d += " output";
-        if (std::memcmp(&record, &o.record, sizeof record) != 0) d += " record";
-        if (channels != o.channels) d += " channel buffers";
-        if (std::memcmp(filters, o.filters, sizeof filters) != 0) d += " iir32str";
-        return d;
+// One instance with its own filter memories, run with one selection.
+struct Selection {
+    aztest::InstancePtr inst = aztest::make_instance(0, 4.0f);
+    AzBiquadState filters[28] = {};
+    bool portable;
+
+    explicit Selection(bool p) : portable(p) {}
+
+    std::vector<int16_t> exe(const std::vector<int16_t> &in) {
+        std::vector<int16_t> out(in.size());
+        std::memcpy(iir32str, filters, sizeof filters);
+        az_select_portable_forms(portable);
+        Orvalis_AudioZoom_Exe(inst.get(), in.data(), out.data(), static_cast<int32_t>(in.size()));
+        az_select_portable_forms(false);
+        std::memcpy(filters, iir32str, sizeof filters);
+        return out;
     }
 };
 
-// A run of calls on a fresh instance at a rate code, from filters at rest.
-std::vector<Snapshot> run(int32_t rate_code) {
-    aztest::reset_filter_memories();
-    aztest::InstancePtr inst = aztest::make_instance(rate_code, 6.0f);
-    // The buffers are not cleared at creation; words beyond a call's length
-    // keep whatever the allocation held.
-    for (int32_t *p : {inst->buffers->left, inst->buffers->right, inst->buffers->cntr}) std::memset(p, 0, 2048 * 4);
-    aztest::Rng r(static_cast<uint32_t>(rate_code) + 11);
-    std::vector<Snapshot> snaps;
-    static constexpr float kZooms[] = {2.5f, 6.0f, 1.3f, 0.5f, 4.0f, 9.0f};
-    for (int call = 0; call < 60; ++call) {
-        if (call % 10 == 0) Orvalis_AudioZoom_ZoomPosConfig(inst.get(), kZooms[call / 10]);
-        const int frames = 1 + static_cast<int>(r.below(2048));
-        std::vector<int16_t> in(2 * static_cast<std::size_t>(frames)), out(in.size());
-        const bool burst = call % 7 == 3;
-        for (auto &v : in) v = burst ? ((r.next() & 1u) ? 32767 : -32768) : static_cast<int16_t>(r.i16() / 3);
-        Orvalis_AudioZoom_Exe(inst.get(), in.data(), out.data(), static_cast<int32_t>(in.size()));
-        Snapshot s{out, {}, {}, {}};
-        std::memcpy(&s.record, inst.get(), sizeof s.record);  // padding included
-        s.record.buffers = nullptr;
-        const AzChannelBuffers &b = *inst->buffers;
-        s.channels.insert(s.channels.end(), b.left, b.left + 2048);
-        s.channels.insert(s.channels.end(), b.right, b.right + 2048);
-        s.channels.insert(s.channels.end(), b.cntr, b.cntr + 2048);
-        s.channels.push_back(b.count);
-        std::memcpy(s.filters, iir32str, sizeof iir32str);
-        snaps.push_back(std::move(s));
-    }
-    return snaps;
+// The record with its one owned pointer cleared, so two instances compare.
+AudioZoomInstance record_of(const AudioZoomInstance &inst) {
+    AudioZoomInstance r;
+    std::memcpy(&r, &inst, sizeof r);
+    r.buffers = nullptr;
+    return r;
 }
 
-using ChainFastForms = aztest::FastFormsTest;
+// Interleaved frames of one of several signals.
+std::vector<int16_t> signal(Rng &rng, int32_t frames, int kind) {
+    std::vector<int16_t> v(2 * static_cast<std::size_t>(frames));
+    int32_t phase = static_cast<int32_t>(rng.below(1000));
+    for (int32_t i = 0; i < frames; ++i, phase += 37) {
+        const int16_t tone = static_cast<int16_t>((phase % 2000) * 32 - 32000);
+        switch (kind) {
+            case 0:  // full-scale noise
+                v[2 * i] = rng.i16();
+                v[2 * i + 1] = rng.i16();
+                break;
+            case 1:  // a loud common source with some noise: the mix clips
+                v[2 * i] = static_cast<int16_t>(tone / 2 + (rng.i16() >> 4));
+                v[2 * i + 1] = static_cast<int16_t>(tone / 2 + (rng.i16() >> 4));
+                break;
+            case 2:  // full-scale identical channels
+                v[2 * i] = v[2 * i + 1] = tone;
+                break;
+            case 3:  // quiet noise
+                v[2 * i] = static_cast<int16_t>(rng.i16() >> 10);
+                v[2 * i + 1] = static_cast<int16_t>(rng.i16() >> 10);
+                break;
+            default:  // silence
+                break;
+        }
+    }
+    return v;
+}
 
-TEST_F(ChainFastForms, OutputAndRecordsMatchPortableChain) {
-    for (int32_t rate_code : {0, 1, 2, 5}) {
-        az_select_portable_forms(true);
-        const std::vector<Snapshot> portable = run(rate_code);
-        az_select_portable_forms(false);
-        const std::vector<Snapshot> fast_run = run(rate_code);
-        ASSERT_EQ(portable.size(), fast_run.size());
-        for (std::size_t c = 0; c < portable.size(); ++c)
-            ASSERT_EQ(portable[c].differences(fast_run[c]), "") << "rate code " << rate_code << ", call " << c;
+TEST(FastFormsChain, OutputAndRecordEqualPortable) {
+    Selection portable(true), fast(false);
+    Rng rng(2026);
+    const float zooms[] = {3.0f, 1.5f, 4.0f, 2.2f, 1.05f, 0.5f, 6.0f};
+    for (int call = 0; call < 96; ++call) {
+        if (call % 16 == 15) {
+            const auto code = static_cast<int32_t>(rng.below(6));
+            Orvalis_AudioZoom_SamplingRateConfig(portable.inst.get(), code);
+            Orvalis_AudioZoom_SamplingRateConfig(fast.inst.get(), code);
+        }
+        if (call % 5 == 0) {
+            const float zoom = zooms[rng.below(7)];
+            Orvalis_AudioZoom_ZoomPosConfig(portable.inst.get(), zoom);
+            Orvalis_AudioZoom_ZoomPosConfig(fast.inst.get(), zoom);
+        }
+        const auto frames = static_cast<int32_t>(1 + rng.below(rng.below(3) == 0 ? 2048 : 600));
+        const auto in = signal(rng, frames, static_cast<int>(rng.below(5)));
+        ASSERT_EQ(portable.exe(in), fast.exe(in)) << "call " << call;
+        const AudioZoomInstance a = record_of(*portable.inst), b = record_of(*fast.inst);
+        ASSERT_EQ(0, std::memcmp(&a, &b, sizeof a)) << "call " << call;
+        ASSERT_EQ(0, std::memcmp(portable.filters, fast.filters, sizeof portable.filters)) << "call " << call;
+        // The words of the channel buffers this call wrote (the rest is
+        // what the allocator left).
+        const auto words = static_cast<std::size_t>(std::min(frames, 2048)) * sizeof(int32_t);
+        for (auto ch : {&AzChannelBuffers::left, &AzChannelBuffers::right, &AzChannelBuffers::cntr}) {
+            ASSERT_EQ(0, std::memcmp(portable.inst->buffers->*ch, fast.inst->buffers->*ch, words)) << "call " << call;
+        }
     }
 }
 
-// AZ_PORTABLE=1 at load selects the portable kernels; the selection can be
-// switched both ways and back.
+// AZ_PORTABLE=1 at load selects the portable kernels (the ctest entry
+// PortableForms.GoldenAndChain runs with it); the selection switches both
+// ways and back.
 TEST(FastFormsSelection, EnvironmentAndSwitch) {
     const char *env = std::getenv("AZ_PORTABLE");
     const bool portable_at_load = std::strcmp(az_fast_forms().isa, "portable") == 0;

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Guest instruction counts of the chain and its kernels under qemu-user, for
+# ARMv5TE (qemu-arm -cpu arm926) and AArch64, with a TCG counting plugin
+# (tools/icount/icount_plugin.c, built here for the host against the
+# installed qemu's qemu-plugin.h, see scripts/qemu-plugin-header.sh).
+#
+# Prints, per preset, instructions per 256-frame block of the whole chain
+# (and the MIPS that means at 48 kHz: per block x 48000 / 256) and per call
+# of each kernel, each less the markers' own overhead. Counts, not timing:
+# they depend only on the code and the input, so they repeat exactly.
+#
+# Usage: scripts/icount.sh [--check] [preset...]   (default: armv5te aarch64)
+#   --check  fail when a count exceeds its bound in bench/icount/bounds.txt
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+check=0
+if [[ "${1:-}" == "--check" ]]; then check=1; shift; fi
+presets=("$@")
+if (( ${#presets[@]} == 0 )); then presets=(armv5te aarch64); fi
+
+header_dir="$(bash scripts/qemu-plugin-header.sh)"
+plugin=build/icount-plugin/libicount.so
+mkdir -p "$(dirname "${plugin}")"
+if [[ ! -f "${plugin}" || tools/icount/icount_plugin.c -nt "${plugin}" ]]; then
+  cc -O2 -shared -fPIC -Wall -Wextra -Werror -I"${header_dir}" \
+     tools/icount/icount_plugin.c -o "${plugin}"
+fi
+
+status=0
+for preset in "${presets[@]}"; do
+  case "${preset}" in
+    armv5te) cross=arm-linux-gnueabi; run=(qemu-arm -cpu arm926 -L /usr/arm-linux-gnueabi) ;;
+    aarch64) cross=aarch64-linux-gnu; run=(qemu-aarch64 -L /usr/aarch64-linux-gnu) ;;
+    *) echo "icount: no emulator for preset ${preset}" >&2; exit 2 ;;
+  esac
+  cmake --preset "${preset}" >/dev/null
+  cmake --build --preset "${preset}" -j "$(nproc)" --target az_icount_chain az_icount_kernels >/dev/null
+  log="build/${preset}/icount.log"
+  : >"${log}"
+  exe_dir="build/${preset}/bench/icount"
+  marks() {
+    "${cross}-nm" "$1" | awk '$3 == "az_icount_start" { a = "0x" $1 } $3 == "az_icount_stop" { b = "0x" $1 }
+                              END { printf "start=%s,stop=%s", a, b }'
+  }
+  # The chain: once with the portable kernels (AZ_PORTABLE=1), once with
+  # the selected forms; then the kernels, which label both themselves.
+  for mode in portable fast; do
+    env_portable=0; [[ "${mode}" == portable ]] && env_portable=1
+    AZ_PORTABLE="${env_portable}" "${run[@]}" -plugin "${plugin},$(marks "${exe_dir}/az_icount_chain")" \
+      "${exe_dir}/az_icount_chain" 2>&1 >/dev/null | sed -e "s/^label /label ${mode}:/" -e "s/^digest /digest ${mode} /" >>"${log}"
+  done
+  "${run[@]}" -plugin "${plugin},$(marks "${exe_dir}/az_icount_kernels")" \
+    "${exe_dir}/az_icount_kernels" 2>>"${log}" >/dev/null
+  echo "=== ${preset}: guest instructions per call, less the markers' overhead ==="
+  # Pairs "label MODE:NAME" with the "icount N" that follows; mean per name
+  # and mode. The chain's output digest must not depend on the forms.
+  awk -v preset="${preset}" -v check="${check}" -v bounds=bench/icount/bounds.txt '
+    BEGIN {
+      while ((getline line < bounds) > 0) {
+        if (line ~ /^#/ || split(line, fld, " ") < 3) continue
+        if (fld[1] == preset) limit[fld[2]] = fld[3]
+      }
+    }
+    $1 == "label" { label = $2; next }
+    $1 == "icount" && label != "" {
+      split(label, lm, ":"); name = (lm[2] == "") ? lm[1] : lm[2]; mode = (lm[2] == "") ? "" : lm[1]
+      if (!(name in seen)) { seen[name] = 1; order[++n] = name }
+      sum[mode, name] += $2; calls[mode, name]++; label = ""; next
+    }
+    $1 == "digest" { digest[$2] = $3 }
+    $1 == "isa" { isa = $2 }
+    END {
+      overhead = sum["", "overhead"] / calls["", "overhead"]
+      printf "%-18s %6s %12s %12s   (fast forms: %s)\n", "kernel", "calls", "portable", "fast", isa
+      bad = 0
+      for (i = 1; i <= n; ++i) {
+        k = order[i]; if (k == "overhead") continue
+        p = sum["portable", k] / calls["portable", k] - overhead
+        f = sum["fast", k] / calls["fast", k] - overhead
+        extra = ""
+        if (k == "block") extra = sprintf("   %.1f -> %.1f MIPS at 48 kHz", p * 48000 / 256 / 1e6, f * 48000 / 256 / 1e6)
+        if (check && (k in limit) && f > limit[k]) { extra = extra sprintf("   ABOVE BOUND %d", limit[k]); bad = 1 }
+        printf "%-18s %6d %12.0f %12.0f%s\n", (k == "block" ? "chain per block" : k), calls["fast", k], p, f, extra
+      }
+      if (digest["portable"] != digest["fast"] || digest["fast"] == "") {
+        printf "error: chain output differs between portable and fast forms (%s, %s)\n", digest["portable"], digest["fast"]
+        bad = 1
+      } else {
+        printf "chain output digest %s with both\n", digest["fast"]
+      }
+      exit bad
+    }' "${log}" || status=1
+done
+exit "${status}"

@@ -1,0 +1,154 @@
+// mix_armv5e.cpp - the zoom mix on ARMv5TE (soft float): an exact integer
+// path with an error bound, and the single-precision steps only where the
+// bound cannot decide.
+//
+// The portable mix computes s = fl(fl(v ga) + fl(c gc)) in single precision
+// and truncates it toward zero. Here X = v ga + c gc is formed exactly in
+// fixed point with 32 fraction bits (X 2^32 = (v << ka) Ga + (c << kc) Gc,
+// one SMULL and one SMLAL, where Ga = ga 2^(32 - ka) is an integer), and s
+// differs from X by at most E, the sum of the three roundings' half-ulps,
+// bounded once per block from the largest input magnitudes. When the
+// fraction of X lies in [E, 1 - E), no integer lies within E of X, so s
+// truncates to the same integer as X: floor(X) for X > 0 and floor(X) + 1
+// for X < 0. Otherwise (a few samples in a thousand) the sample is mixed by
+// the single-precision steps themselves. The block's inputs are checked
+// once: 16-bit values and finite gains below 256; any other block is mixed
+// entirely by the portable kernel. The per-sample loop is mix_armv5e.S.
+#include <cstring>
+
+#include "engine/engine.h"
+#include "fixed_point.h"
+
+#if defined(AZ_ARMV5E_FAST_FORMS)
+
+// The magnitude fold of the block check (mix_armv5e.S).
+extern "C" uint32_t az_mix_fold_armv5e(const int32_t *x, int32_t n);
+
+namespace az {
+
+namespace {
+
+// A gain as a fixed-point factor: X 2^32 gets (v << shift) factor.
+struct GainFactor {
+    int32_t factor;  // |g| 2^(32 - shift), truncated, with the sign of g
+    int shift;       // 0 .. 16
+    int exponent;    // |g| < 2^exponent; -200 for a zero gain
+};
+
+// The per-block constants of the exact path.
+struct MixPlan {
+    GainFactor ambient, centre;
+    uint32_t margin;  // E 2^32, rounded up, plus the factors' truncation
+};
+
+// Decomposes a finite g with |g| < 256. Normal g = m 2^(e - 150) with a
+// 24-bit m; shift = clamp(e - 118, 0, 16) makes m 2^(e - 118 - shift) an
+// integer below 2^31 whenever e - 118 <= 16, i.e. exact for 2^-9 <= |g|.
+// Smaller gains lose bits below 2^-32, under one unit per unit of |v|.
+GainFactor gain_factor(float g) {
+    uint32_t bits;
+    std::memcpy(&bits, &g, sizeof bits);
+    const int e = static_cast<int>((bits >> 23) & 0xFF);
+    const uint32_t m = e == 0 ? (bits & 0x7FFFFF) : ((bits & 0x7FFFFF) | 0x800000);
+    if (m == 0) return {0, 0, -200};
+    const int eb = e == 0 ? 1 : e;  // subnormals share the smallest exponent
+    int shift = eb - 118;
+    shift = shift < 0 ? 0 : (shift > 16 ? 16 : shift);
+    const int up = eb - 118 - shift;  // factor = m 2^up
+    const uint32_t mag = up >= 0 ? m << up : (up > -32 ? m >> -up : 0u);
+    const int32_t factor = (bits >> 31) != 0 ? neg32(static_cast<int32_t>(mag)) : static_cast<int32_t>(mag);
+    return {factor, shift, eb - 126};
+}
+
+// 2^k in units of 2^-32, at least 1 and 0 for k below -100 (a zero term).
+uint64_t pow2_units(int k) {
+    if (k < -100) return 0;
+    k += 32;
+    return k <= 0 ? 1u : uint64_t{1} << k;
+}
+
+// Bit length of the magnitudes in a block: |x| <= 2^bits for every x that
+// was folded in as x ^ (x >> 31).
+// (GCC emits CLZ for __builtin_clz on ARMv5TE.)
+int magnitude_bits(uint32_t folded) { return folded == 0 ? 0 : 32 - __builtin_clz(folded); }
+
+bool plan_mix(const int32_t *left, const int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
+              float ambient_gain, MixPlan &plan) {
+    uint32_t sides = 0, centre = 0;
+    const int32_t bulk = n & ~3;  // four words per turn in the assembly fold
+    if (bulk > 0) {
+        sides = az_mix_fold_armv5e(left, bulk) | az_mix_fold_armv5e(right, bulk);
+        centre = az_mix_fold_armv5e(cntr, bulk);
+    }
+    for (int32_t i = bulk; i < n; ++i) {
+        sides |= static_cast<uint32_t>(left[i] ^ asr32(left[i], 31)) |
+                 static_cast<uint32_t>(right[i] ^ asr32(right[i], 31));
+        centre |= static_cast<uint32_t>(cntr[i] ^ asr32(cntr[i], 31));
+    }
+    const int bits_v = magnitude_bits(sides), bits_c = magnitude_bits(centre);
+    if (bits_v > 15 || bits_c > 15) return false;  // not all 16-bit values
+
+    uint32_t ga, gc;
+    std::memcpy(&ga, &ambient_gain, sizeof ga);
+    std::memcpy(&gc, &centre_gain, sizeof gc);
+    // Finite and below 256: biased exponent at most 127 + 7.
+    if (((ga >> 23) & 0xFF) > 134 || ((gc >> 23) & 0xFF) > 134) return false;
+
+    plan.ambient = gain_factor(ambient_gain);
+    plan.centre = gain_factor(centre_gain);
+    // |v ga| < 2^ep and |c gc| < 2^eq; each product rounds by at most
+    // 2^(e - 25), the sum (below 2^(max + 1)) by at most 2^(max - 24).
+    const int ep = bits_v + plan.ambient.exponent, eq = bits_c + plan.centre.exponent;
+    const int emax = ep > eq ? ep : eq;
+    const uint64_t margin = pow2_units(ep - 25) + pow2_units(eq - 25) + pow2_units(emax - 24) +
+                            (uint64_t{1} << bits_v) + (uint64_t{1} << bits_c) + 1;
+    if (margin >= (uint64_t{1} << 30)) return false;  // the bound decides too little
+    plan.margin = static_cast<uint32_t>(margin);
+    return true;
+}
+
+}  // namespace
+
+}  // namespace az
+
+// The constants of the assembly loop (mix_armv5e.S), in its load order.
+struct AzMixConsts {
+    int32_t shift_ambient, factor_ambient, shift_centre, factor_centre;
+    uint32_t margin;
+    float centre_gain, ambient_gain;
+};
+
+extern "C" {
+
+void az_mix_run_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, const AzMixConsts *k);
+
+// The float steps of mix_sample for the samples the bound leaves open;
+// |s| < 2^24 here, so the conversion needs none of the portable range
+// checks.
+__attribute__((visibility("hidden"))) int32_t az_mix_float_armv5e(int32_t v, int32_t c, const AzMixConsts *k) {
+    const float p = static_cast<float>(v) * k->ambient_gain;
+    const float q = static_cast<float>(c) * k->centre_gain;
+    const float s = p + q;
+    return az::sat16(static_cast<int32_t>(s));
+}
+
+}  // extern "C"
+
+namespace az {
+
+void mix_block_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
+                      float ambient_gain) {
+    MixPlan plan;
+    if (!plan_mix(left, right, cntr, n, centre_gain, ambient_gain, plan)) {
+        mix_block(left, right, cntr, n, centre_gain, ambient_gain);
+        return;
+    }
+    if (n < 1) return;
+    const AzMixConsts k{plan.ambient.shift, plan.ambient.factor, plan.centre.shift, plan.centre.factor,
+                        plan.margin,        centre_gain,         ambient_gain};
+    az_mix_run_armv5e(left, right, cntr, n, &k);
+}
+
+}  // namespace az
+
+#endif  // AZ_ARMV5E_FAST_FORMS

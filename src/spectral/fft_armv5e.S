@@ -1,0 +1,278 @@
+@ fft_armv5e.S - butterfly runs of the radix-2 transforms on ARMv5TE, for
+@ the fast forms of az_fft_radix2_dit_sp and az_ifft_radix2_dif_sp (driven
+@ by fft_armv5e.cpp, which also builds the twiddle table they read).
+@
+@ Arithmetic, exactly that of the portable kernels: each twiddle term is the
+@ 64-bit sum of two 32 x 32-bit products (SMULL, SMLAL; the twiddle words
+@ are the Q15 components sign-extended, so the products are the portable
+@ 32 x 16-bit ones), shifted right by 15 with the low word kept:
+@ (hi << 17) | (lo >> 15), logical. The forward butterfly subtracts the two
+@ parts in turn, b' = a - (hi << 17) - (lo >> 15) (they do not overlap, so
+@ this is a - t modulo 2^32), and forms a' = a + t as 2a - b'. The inverse
+@ forms a' = a + b and d = a' - 2b = a - b. Every sum wraps at 32 bits, as
+@ in the portable kernels.
+@
+@ A twiddle is three words {re, im, -im}, so that both terms of a product
+@ pair are multiply-accumulates. A "run" handles the h butterflies of one
+@ group (h a multiple of 4; four per loop turn): a[j] and b[j] = a[j + h], j < h. The
+@ "unit0" and "unit1" runs are for the twiddles (32767, 0) and (0, 32767),
+@ one product per term. The "span1" runs are the stage of span 1: groups of
+@ one butterfly, each with its own twiddle.
+@
+@ Registers in every loop: r0 a pointer, r1 b pointer (or the twiddle
+@ pointer in the span-1 loops), r2 end of the a run, r3-r5 twiddle, r6/r7
+@ a (re, im), r8/r9 b (re, im), r10/r11 and r12/lr the two 64-bit
+@ accumulators. SMULL's destinations differ from its first operand, as
+@ ARMv5TE requires.
+
+        .syntax unified
+        .arch   armv5te
+        .arm
+        .text
+
+@ Entry of a run: r0 = a, r1 = h, r2 = twiddle (general runs); r3-r5 =
+@ the twiddle words, r1 = b = a + h, r2 = end of the a run.
+        .macro  RUN_ENTRY kind
+        push    {r4-r11, lr}
+        .ifc    \kind, general
+        ldmia   r2, {r3, r4, r5}
+        .else
+        mov     r3, #0x8000             @ r3 = 32767, r5 = -32767
+        sub     r3, r3, #1
+        rsb     r5, r3, #0
+        .endif
+        add     r1, r0, r1, lsl #3
+        mov     r2, r1
+        .endm
+
+        .macro  FUNC name
+        .global \name
+        .hidden \name
+        .type   \name, %function
+        .align  2
+\name:
+        .endm
+
+@ --- forward (decimation in time): t = b conj(w), b' = a - t, a' = a + t ---
+
+@ b' = a - t from the accumulators (t.re in r11:r10, t.im in lr:r12), a' = 2a - b'.
+        .macro  FWD_OUT
+        sub     r8, r6, r11, lsl #17
+        sub     r8, r8, r10, lsr #15
+        sub     r9, r7, lr, lsl #17
+        sub     r9, r9, r12, lsr #15
+        rsb     r6, r8, r6, lsl #1
+        rsb     r7, r9, r7, lsl #1
+        .endm
+
+@ One butterfly; terms: general, unit0 or unit1.
+        .macro  FWD_BUTTERFLY kind
+        ldmia   r0, {r6, r7}
+        ldmia   r1, {r8, r9}
+        .ifc    \kind, general
+        smull   r10, r11, r8, r3        @ t.re = b.re w.re + b.im w.im
+        smlal   r10, r11, r9, r4
+        smull   r12, lr, r9, r3         @ t.im = b.im w.re + b.re (-w.im)
+        smlal   r12, lr, r8, r5
+        .endif
+        .ifc    \kind, unit0
+        smull   r10, r11, r8, r3        @ t = b 32767
+        smull   r12, lr, r9, r3
+        .endif
+        .ifc    \kind, unit1
+        smull   r10, r11, r9, r3        @ t.re = b.im 32767
+        smull   r12, lr, r8, r5         @ t.im = b.re (-32767)
+        .endif
+        FWD_OUT
+        stmia   r0!, {r6, r7}
+        stmia   r1!, {r8, r9}
+        .endm
+
+@ void az_fft_fwd_run_armv5e(ComplexQ31 *a, int32_t h, const int32_t *w3)
+FUNC az_fft_fwd_run_armv5e
+        RUN_ENTRY general
+1:      FWD_BUTTERFLY general
+        FWD_BUTTERFLY general
+        FWD_BUTTERFLY general
+        FWD_BUTTERFLY general
+        cmp     r0, r2
+        bne     1b
+        pop     {r4-r11, pc}
+        .size   az_fft_fwd_run_armv5e, . - az_fft_fwd_run_armv5e
+
+@ void az_fft_fwd_unit0_armv5e(ComplexQ31 *a, int32_t h)
+FUNC az_fft_fwd_unit0_armv5e
+        RUN_ENTRY unit
+1:      FWD_BUTTERFLY unit0
+        FWD_BUTTERFLY unit0
+        FWD_BUTTERFLY unit0
+        FWD_BUTTERFLY unit0
+        cmp     r0, r2
+        bne     1b
+        pop     {r4-r11, pc}
+        .size   az_fft_fwd_unit0_armv5e, . - az_fft_fwd_unit0_armv5e
+
+@ void az_fft_fwd_unit1_armv5e(ComplexQ31 *a, int32_t h)
+FUNC az_fft_fwd_unit1_armv5e
+        RUN_ENTRY unit
+1:      FWD_BUTTERFLY unit1
+        FWD_BUTTERFLY unit1
+        FWD_BUTTERFLY unit1
+        FWD_BUTTERFLY unit1
+        cmp     r0, r2
+        bne     1b
+        pop     {r4-r11, pc}
+        .size   az_fft_fwd_unit1_armv5e, . - az_fft_fwd_unit1_armv5e
+
+
+@ Consecutive groups of a small span h (2 or 4) in one call, the h
+@ butterflies of a group unrolled, each group with its own twiddle:
+@ void az_fft_<dir>_groups<h>_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups)
+@ a = first group, w3 = its twiddle (the next ones follow). The end of the
+@ run is kept on the stack; r2 walks the twiddles.
+        .macro  GROUPS_FUNC name, kind, h, log2bytes
+FUNC \name
+        push    {r4-r11, lr}
+        add     r3, r0, r2, lsl #\log2bytes
+        mov     r2, r1
+        push    {r3}
+1:      add     r1, r0, #(8 * \h)
+        ldmia   r2!, {r3, r4, r5}
+        .rept   \h
+        \kind   general
+        .endr
+        mov     r0, r1
+        ldr     r10, [sp]
+        cmp     r0, r10
+        bne     1b
+        pop     {r3}
+        pop     {r4-r11, pc}
+        .size   \name, . - \name
+        .endm
+
+        GROUPS_FUNC az_fft_fwd_groups2_armv5e, FWD_BUTTERFLY, 2, 5
+        GROUPS_FUNC az_fft_fwd_groups4_armv5e, FWD_BUTTERFLY, 4, 6
+
+@ void az_fft_fwd_span1_armv5e(ComplexQ31 *buf, const int32_t *w3, int32_t groups)
+@ Group g: buf[2g], buf[2g + 1] with twiddle w3[3g .. 3g + 2]; groups even,
+@ two per loop turn.
+FUNC az_fft_fwd_span1_armv5e
+        push    {r4-r11, lr}
+        add     r2, r0, r2, lsl #4
+1:      .rept   2
+        ldmia   r0, {r6, r7, r8, r9}
+        ldmia   r1!, {r3, r4, r5}
+        smull   r10, r11, r8, r3
+        smlal   r10, r11, r9, r4
+        smull   r12, lr, r9, r3
+        smlal   r12, lr, r8, r5
+        FWD_OUT
+        stmia   r0!, {r6, r7, r8, r9}
+        .endr
+        cmp     r0, r2
+        bne     1b
+        pop     {r4-r11, pc}
+        .size   az_fft_fwd_span1_armv5e, . - az_fft_fwd_span1_armv5e
+
+@ --- inverse (decimation in frequency): a' = a + b, b' = (a - b) w ---
+
+@ a' = a + b into r6/r7, d = a' - 2b into r8/r9.
+        .macro  INV_SUMS
+        add     r6, r6, r8
+        sub     r8, r6, r8, lsl #1
+        add     r7, r7, r9
+        sub     r9, r7, r9, lsl #1
+        .endm
+
+@ b' = the two accumulators >> 15, low words.
+        .macro  INV_OUT
+        mov     r8, r11, lsl #17
+        orr     r8, r8, r10, lsr #15
+        mov     r9, lr, lsl #17
+        orr     r9, r9, r12, lsr #15
+        .endm
+
+        .macro  INV_BUTTERFLY kind
+        ldmia   r0, {r6, r7}
+        ldmia   r1, {r8, r9}
+        INV_SUMS
+        .ifc    \kind, general
+        smull   r10, r11, r8, r3        @ re = d.re w.re + d.im (-w.im)
+        smlal   r10, r11, r9, r5
+        smull   r12, lr, r8, r4         @ im = d.re w.im + d.im w.re
+        smlal   r12, lr, r9, r3
+        .endif
+        .ifc    \kind, unit0
+        smull   r10, r11, r8, r3        @ d 32767
+        smull   r12, lr, r9, r3
+        .endif
+        .ifc    \kind, unit1
+        smull   r10, r11, r9, r5        @ re = d.im (-32767)
+        smull   r12, lr, r8, r3         @ im = d.re 32767
+        .endif
+        INV_OUT
+        stmia   r0!, {r6, r7}
+        stmia   r1!, {r8, r9}
+        .endm
+
+@ void az_fft_inv_run_armv5e(ComplexQ31 *a, int32_t h, const int32_t *w3)
+FUNC az_fft_inv_run_armv5e
+        RUN_ENTRY general
+1:      INV_BUTTERFLY general
+        INV_BUTTERFLY general
+        INV_BUTTERFLY general
+        INV_BUTTERFLY general
+        cmp     r0, r2
+        bne     1b
+        pop     {r4-r11, pc}
+        .size   az_fft_inv_run_armv5e, . - az_fft_inv_run_armv5e
+
+@ void az_fft_inv_unit0_armv5e(ComplexQ31 *a, int32_t h)
+FUNC az_fft_inv_unit0_armv5e
+        RUN_ENTRY unit
+1:      INV_BUTTERFLY unit0
+        INV_BUTTERFLY unit0
+        INV_BUTTERFLY unit0
+        INV_BUTTERFLY unit0
+        cmp     r0, r2
+        bne     1b
+        pop     {r4-r11, pc}
+        .size   az_fft_inv_unit0_armv5e, . - az_fft_inv_unit0_armv5e
+
+@ void az_fft_inv_unit1_armv5e(ComplexQ31 *a, int32_t h)
+FUNC az_fft_inv_unit1_armv5e
+        RUN_ENTRY unit
+1:      INV_BUTTERFLY unit1
+        INV_BUTTERFLY unit1
+        INV_BUTTERFLY unit1
+        INV_BUTTERFLY unit1
+        cmp     r0, r2
+        bne     1b
+        pop     {r4-r11, pc}
+        .size   az_fft_inv_unit1_armv5e, . - az_fft_inv_unit1_armv5e
+
+        GROUPS_FUNC az_fft_inv_groups2_armv5e, INV_BUTTERFLY, 2, 5
+        GROUPS_FUNC az_fft_inv_groups4_armv5e, INV_BUTTERFLY, 4, 6
+
+@ void az_fft_inv_span1_armv5e(ComplexQ31 *buf, const int32_t *w3, int32_t groups)
+@ As the forward span-1 loop; groups even.
+FUNC az_fft_inv_span1_armv5e
+        push    {r4-r11, lr}
+        add     r2, r0, r2, lsl #4
+1:      .rept   2
+        ldmia   r0, {r6, r7, r8, r9}
+        ldmia   r1!, {r3, r4, r5}
+        INV_SUMS
+        smull   r10, r11, r8, r3
+        smlal   r10, r11, r9, r5
+        smull   r12, lr, r8, r4
+        smlal   r12, lr, r9, r3
+        INV_OUT
+        stmia   r0!, {r6, r7, r8, r9}
+        .endr
+        cmp     r0, r2
+        bne     1b
+        pop     {r4-r11, pc}
+        .size   az_fft_inv_span1_armv5e, . - az_fft_inv_span1_armv5e
+
+        .section .note.GNU-stack, "", %progbits

@@ -1,0 +1,94 @@
+// fft_armv5e.cpp - the 512-point transforms on ARMv5TE: stage and group
+// loops over the assembly butterfly runs of fft_armv5e.S, in the portable
+// kernels' data flow (each butterfly touches only its own pair, so the
+// result is that of az_fft_radix2_dit_sp / az_ifft_radix2_dif_sp bit for
+// bit). Groups 0 and 1 of the stages of span 4 and more use the unit
+// twiddles (32767, 0) and (0, 32767) with one product per term; the other
+// groups of span 4 run in one call, the whole stages of spans 2 and 1 in
+// loops of their own (there the unit twiddles take the general products,
+// which are exact for them too). Any other length or twiddle table goes to the portable kernels.
+#include "tovelin_audiozoom.h"
+
+#if defined(AZ_ARMV5E_FAST_FORMS)
+
+extern "C" {
+void az_fft_fwd_run_armv5e(ComplexQ31 *a, int32_t h, const int32_t *w3);
+void az_fft_fwd_unit0_armv5e(ComplexQ31 *a, int32_t h);
+void az_fft_fwd_unit1_armv5e(ComplexQ31 *a, int32_t h);
+void az_fft_fwd_groups2_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
+void az_fft_fwd_groups4_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
+void az_fft_fwd_span1_armv5e(ComplexQ31 *buf, const int32_t *w3, int32_t groups);
+void az_fft_inv_run_armv5e(ComplexQ31 *a, int32_t h, const int32_t *w3);
+void az_fft_inv_unit0_armv5e(ComplexQ31 *a, int32_t h);
+void az_fft_inv_unit1_armv5e(ComplexQ31 *a, int32_t h);
+void az_fft_inv_groups2_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
+void az_fft_inv_groups4_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
+void az_fft_inv_span1_armv5e(ComplexQ31 *buf, const int32_t *w3, int32_t groups);
+}
+
+namespace az {
+
+namespace {
+
+// az_fft_radix2_sp_twiddle_512 as {re, im, -im} words, built at load; the
+// unit runs need entries 0 and 1 to be (32767, 0) and (0, 32767).
+struct Twiddle3 {
+    int32_t w[256][3];
+    bool usable;
+    Twiddle3() noexcept : w{}, usable(false) {
+        const ComplexQ15 *t = az_fft_radix2_sp_twiddle_512;
+        for (int g = 0; g < 256; ++g) {
+            w[g][0] = t[g].re;
+            w[g][1] = t[g].im;
+            w[g][2] = -static_cast<int32_t>(t[g].im);
+        }
+        usable = t[0].re == 32767 && t[0].im == 0 && t[1].re == 0 && t[1].im == 32767;
+    }
+};
+const Twiddle3 g_tw3;
+
+bool fast_case(int32_t n, const ComplexQ15 *twiddle) {
+    return n == 512 && twiddle == az_fft_radix2_sp_twiddle_512 && g_tw3.usable;
+}
+
+}  // namespace
+
+void fft_forward_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
+    if (!fast_case(n, twiddle)) {
+        az_fft_radix2_dit_sp(buf, n, twiddle);
+        return;
+    }
+    for (int32_t h = 256, groups = 1; h >= 4; h /= 2, groups *= 2) {
+        az_fft_fwd_unit0_armv5e(buf, h);
+        if (groups > 1) az_fft_fwd_unit1_armv5e(buf + 2 * h, h);
+        if (h == 4) {
+            az_fft_fwd_groups4_armv5e(buf + 16, g_tw3.w[2], groups - 2);
+        } else {
+            for (int32_t g = 2; g < groups; ++g) az_fft_fwd_run_armv5e(buf + 2 * h * g, h, g_tw3.w[g]);
+        }
+    }
+    az_fft_fwd_groups2_armv5e(buf, g_tw3.w[0], 128);
+    az_fft_fwd_span1_armv5e(buf, g_tw3.w[0], 256);
+}
+
+void fft_inverse_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
+    if (!fast_case(n, twiddle)) {
+        az_ifft_radix2_dif_sp(buf, n, twiddle);
+        return;
+    }
+    az_fft_inv_span1_armv5e(buf, g_tw3.w[0], 256);
+    az_fft_inv_groups2_armv5e(buf, g_tw3.w[0], 128);
+    for (int32_t h = 4, groups = 64; groups >= 1; h *= 2, groups /= 2) {
+        az_fft_inv_unit0_armv5e(buf, h);
+        if (groups > 1) az_fft_inv_unit1_armv5e(buf + 2 * h, h);
+        if (h == 4) {
+            az_fft_inv_groups4_armv5e(buf + 16, g_tw3.w[2], groups - 2);
+        } else {
+            for (int32_t g = 2; g < groups; ++g) az_fft_inv_run_armv5e(buf + 2 * h * g, h, g_tw3.w[g]);
+        }
+    }
+}
+
+}  // namespace az
+
+#endif  // AZ_ARMV5E_FAST_FORMS

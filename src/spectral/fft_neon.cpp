@@ -1,0 +1,225 @@
+// fft_neon.cpp - the 512-point transforms on AArch64 with NEON, four
+// butterflies per vector, bit for bit those of az_fft_radix2_dit_sp and
+// az_ifft_radix2_dif_sp.
+//
+// Each twiddle term is the sum of two exact 64-bit products (SMULL/SMLAL or
+// SMLSL on 64-bit lanes, two butterflies per half) shifted right by 15 with
+// the low word kept (SHRN #15, which is lo32(x >> 15)). The unit twiddles
+// (32767, 0) and (0, 32767) of groups 0 and 1 take one SQDMULH per term:
+// SQDMULH(x, 32767 << 16) = floor(x 32767 / 2^15) exactly (it saturates
+// only when both operands are -2^31), and 0x80010000 gives
+// floor(-x 32767 / 2^15). Butterfly sums wrap at 32 bits, as in the
+// portable kernels. The nine stages run as three passes of two stages
+// (spans 256/128, 64/32, 16/8) and one pass of three (4/2/1, rearranged in
+// registers); the inverse runs the same passes in the reverse order. Any
+// other length or twiddle table goes to the portable kernels.
+#include "tovelin_audiozoom.h"
+
+#if defined(AZ_NEON_FAST_FORMS)
+
+#include <arm_neon.h>
+
+namespace az {
+
+namespace {
+
+// az_fft_radix2_sp_twiddle_512 as 32-bit words: re/im for span 1, and
+// re2/im2 with every entry twice for span 2. Built at load.
+struct TwiddleNeon {
+    int32_t re[256], im[256], re2[512], im2[512];
+    bool usable;
+    TwiddleNeon() noexcept : re{}, im{}, re2{}, im2{}, usable(false) {
+        const ComplexQ15 *t = az_fft_radix2_sp_twiddle_512;
+        for (int g = 0; g < 256; ++g) {
+            re[g] = re2[2 * g] = re2[2 * g + 1] = t[g].re;
+            im[g] = im2[2 * g] = im2[2 * g + 1] = t[g].im;
+        }
+        usable = t[0].re == 32767 && t[0].im == 0 && t[1].re == 0 && t[1].im == 32767;
+    }
+};
+const TwiddleNeon g_tw;
+
+constexpr int32_t kUnitQ31 = 32767 << 16;                              // SQDMULH by it: x 32767 >> 15
+constexpr int32_t kNegUnitQ31 = static_cast<int32_t>(0x80010000u);    // -32767 << 16
+
+// (x0 y0 + x1 y1) >> 15 per lane, low words, for four lanes.
+inline int32x4_t dot_q15(int32x4_t x0, int32x4_t y0, int32x4_t x1, int32x4_t y1) {
+    int64x2_t lo = vmull_s32(vget_low_s32(x0), vget_low_s32(y0));
+    lo = vmlal_s32(lo, vget_low_s32(x1), vget_low_s32(y1));
+    int64x2_t hi = vmull_high_s32(x0, y0);
+    hi = vmlal_high_s32(hi, x1, y1);
+    return vshrn_high_n_s64(vshrn_n_s64(lo, 15), hi, 15);
+}
+
+// (x0 y0 - x1 y1) >> 15 per lane, low words.
+inline int32x4_t cross_q15(int32x4_t x0, int32x4_t y0, int32x4_t x1, int32x4_t y1) {
+    int64x2_t lo = vmull_s32(vget_low_s32(x0), vget_low_s32(y0));
+    lo = vmlsl_s32(lo, vget_low_s32(x1), vget_low_s32(y1));
+    int64x2_t hi = vmull_high_s32(x0, y0);
+    hi = vmlsl_high_s32(hi, x1, y1);
+    return vshrn_high_n_s64(vshrn_n_s64(lo, 15), hi, 15);
+}
+
+// Which products a group's twiddle takes.
+enum class Tw { general, unit0, unit1 };
+
+// The twiddle operands of a group: w itself for the general kind, the
+// SQDMULH factors 32767 << 16 and -32767 << 16 for the unit kinds.
+template <Tw kind>
+inline int32x4_t twiddle_re(int g) {
+    return vdupq_n_s32(kind == Tw::general ? g_tw.re[g] : kUnitQ31);
+}
+template <Tw kind>
+inline int32x4_t twiddle_im(int g) {
+    return vdupq_n_s32(kind == Tw::general ? g_tw.im[g] : kNegUnitQ31);
+}
+
+// Forward butterflies on lanes: t = b conj(w); b' = a - t, a' = a + t.
+// Unit kinds: wr = 32767 << 16, wi = -32767 << 16.
+template <Tw kind>
+inline void fwd(int32x4_t &ar, int32x4_t &ai, int32x4_t &br, int32x4_t &bi, int32x4_t wr, int32x4_t wi) {
+    int32x4_t tr, ti;
+    if constexpr (kind == Tw::unit0) {
+        tr = vqdmulhq_s32(br, wr);
+        ti = vqdmulhq_s32(bi, wr);
+    } else if constexpr (kind == Tw::unit1) {
+        tr = vqdmulhq_s32(bi, wr);
+        ti = vqdmulhq_s32(br, wi);
+    } else {
+        tr = dot_q15(br, wr, bi, wi);
+        ti = cross_q15(bi, wr, br, wi);
+    }
+    br = vsubq_s32(ar, tr);
+    bi = vsubq_s32(ai, ti);
+    ar = vaddq_s32(ar, tr);
+    ai = vaddq_s32(ai, ti);
+}
+
+// Inverse butterflies on lanes: a' = a + b; b' = (a - b) w (operands as
+// for fwd).
+template <Tw kind>
+inline void inv(int32x4_t &ar, int32x4_t &ai, int32x4_t &br, int32x4_t &bi, int32x4_t wr, int32x4_t wi) {
+    const int32x4_t dr = vsubq_s32(ar, br), di = vsubq_s32(ai, bi);
+    ar = vaddq_s32(ar, br);
+    ai = vaddq_s32(ai, bi);
+    if constexpr (kind == Tw::unit0) {
+        br = vqdmulhq_s32(dr, wr);
+        bi = vqdmulhq_s32(di, wr);
+    } else if constexpr (kind == Tw::unit1) {
+        br = vqdmulhq_s32(di, wi);
+        bi = vqdmulhq_s32(dr, wr);
+    } else {
+        br = cross_q15(dr, wr, di, wi);
+        bi = dot_q15(dr, wi, di, wr);
+    }
+}
+
+// Two stages in one pass: group G of span 2h (twiddle G) and the two groups
+// 2G, 2G + 1 of span h that it holds, h >= 4; four butterflies of each
+// stage per turn on x0..x3 = elements j, j + h, j + 2h, j + 3h of the group.
+// The forward transform runs the span-2h stage first, the inverse second.
+template <bool kForward, Tw kWide, Tw kLow, Tw kHigh>
+void group_pair(ComplexQ31 *p, int32_t h, int big) {
+    const int32x4_t wr = twiddle_re<kWide>(big), wi = twiddle_im<kWide>(big);
+    const int32x4_t lr = twiddle_re<kLow>(2 * big), li = twiddle_im<kLow>(2 * big);
+    const int32x4_t hr = twiddle_re<kHigh>(2 * big + 1), hi = twiddle_im<kHigh>(2 * big + 1);
+    for (int32_t j = 0; j < h; j += 4) {
+        int32x4x2_t x0 = vld2q_s32(&p[j].re), x1 = vld2q_s32(&p[j + h].re);
+        int32x4x2_t x2 = vld2q_s32(&p[j + 2 * h].re), x3 = vld2q_s32(&p[j + 3 * h].re);
+        if constexpr (kForward) {
+            fwd<kWide>(x0.val[0], x0.val[1], x2.val[0], x2.val[1], wr, wi);
+            fwd<kWide>(x1.val[0], x1.val[1], x3.val[0], x3.val[1], wr, wi);
+            fwd<kLow>(x0.val[0], x0.val[1], x1.val[0], x1.val[1], lr, li);
+            fwd<kHigh>(x2.val[0], x2.val[1], x3.val[0], x3.val[1], hr, hi);
+        } else {
+            inv<kLow>(x0.val[0], x0.val[1], x1.val[0], x1.val[1], lr, li);
+            inv<kHigh>(x2.val[0], x2.val[1], x3.val[0], x3.val[1], hr, hi);
+            inv<kWide>(x0.val[0], x0.val[1], x2.val[0], x2.val[1], wr, wi);
+            inv<kWide>(x1.val[0], x1.val[1], x3.val[0], x3.val[1], wr, wi);
+        }
+        vst2q_s32(&p[j].re, x0);
+        vst2q_s32(&p[j + h].re, x1);
+        vst2q_s32(&p[j + 2 * h].re, x2);
+        vst2q_s32(&p[j + 3 * h].re, x3);
+    }
+}
+
+// The stages of spans 2h and h: group 0 has the unit twiddle (32767, 0) at
+// span 2h and both unit twiddles at span h; group 1 has (0, 32767) at 2h.
+template <bool kForward>
+void stage_pair(ComplexQ31 *buf, int32_t h) {
+    const int32_t groups = 128 / h;
+    group_pair<kForward, Tw::unit0, Tw::unit0, Tw::unit1>(buf, h, 0);
+    if (groups > 1) group_pair<kForward, Tw::unit1, Tw::general, Tw::general>(buf + 4 * h, h, 1);
+    for (int g = 2; g < groups; ++g) group_pair<kForward, Tw::general, Tw::general, Tw::general>(buf + 4 * h * g, h, g);
+}
+
+inline int32x4_t zip_lo64(int32x4_t x, int32x4_t y) {
+    return vreinterpretq_s32_s64(vzip1q_s64(vreinterpretq_s64_s32(x), vreinterpretq_s64_s32(y)));
+}
+inline int32x4_t zip_hi64(int32x4_t x, int32x4_t y) {
+    return vreinterpretq_s32_s64(vzip2q_s64(vreinterpretq_s64_s32(x), vreinterpretq_s64_s32(y)));
+}
+
+// The stages of spans 4, 2 and 1 in one pass, one span-4 group g (elements
+// 8g .. 8g + 7) per turn, rearranged in registers between the stages: span
+// 4 pairs x = {0..3} with y = {4..7}; span 2 pairs {0, 1, 4, 5} with
+// {2, 3, 6, 7} (64-bit zips; twiddles 2g, 2g, 2g+1, 2g+1); span 1 pairs
+// {0, 2, 4, 6} with {1, 3, 5, 7} (32-bit transposes; twiddles 4g .. 4g+3).
+// The forward transform runs them in the order 4, 2, 1, the inverse 1, 2, 4.
+template <bool kForward>
+void stages_421(ComplexQ31 *buf) {
+    for (int g = 0; g < 64; ++g) {
+        ComplexQ31 *p = buf + 8 * g;
+        const int32x4x2_t x = vld2q_s32(&p[0].re), y = vld2q_s32(&p[4].re);
+        const int32x4_t w4r = twiddle_re<Tw::general>(g), w4i = twiddle_im<Tw::general>(g);
+        const int32x4_t w2r = vld1q_s32(&g_tw.re2[4 * g]), w2i = vld1q_s32(&g_tw.im2[4 * g]);
+        const int32x4_t w1r = vld1q_s32(&g_tw.re[4 * g]), w1i = vld1q_s32(&g_tw.im[4 * g]);
+        int32x4_t xr = x.val[0], xi = x.val[1], yr = y.val[0], yi = y.val[1];
+        if constexpr (kForward) {
+            fwd<Tw::general>(xr, xi, yr, yi, w4r, w4i);
+            int32x4_t ar = zip_lo64(xr, yr), ai = zip_lo64(xi, yi), br = zip_hi64(xr, yr), bi = zip_hi64(xi, yi);
+            fwd<Tw::general>(ar, ai, br, bi, w2r, w2i);
+            int32x4_t er = vtrn1q_s32(ar, br), ei = vtrn1q_s32(ai, bi), odr = vtrn2q_s32(ar, br), odi = vtrn2q_s32(ai, bi);
+            fwd<Tw::general>(er, ei, odr, odi, w1r, w1i);
+            xr = vzip1q_s32(er, odr), xi = vzip1q_s32(ei, odi), yr = vzip2q_s32(er, odr), yi = vzip2q_s32(ei, odi);
+        } else {
+            int32x4_t er = vuzp1q_s32(xr, yr), ei = vuzp1q_s32(xi, yi), odr = vuzp2q_s32(xr, yr), odi = vuzp2q_s32(xi, yi);
+            inv<Tw::general>(er, ei, odr, odi, w1r, w1i);
+            int32x4_t ar = vtrn1q_s32(er, odr), ai = vtrn1q_s32(ei, odi), br = vtrn2q_s32(er, odr), bi = vtrn2q_s32(ei, odi);
+            inv<Tw::general>(ar, ai, br, bi, w2r, w2i);
+            xr = zip_lo64(ar, br), xi = zip_lo64(ai, bi), yr = zip_hi64(ar, br), yi = zip_hi64(ai, bi);
+            inv<Tw::general>(xr, xi, yr, yi, w4r, w4i);
+        }
+        vst2q_s32(&p[0].re, int32x4x2_t{{xr, xi}});
+        vst2q_s32(&p[4].re, int32x4x2_t{{yr, yi}});
+    }
+}
+
+bool fast_case(int32_t n, const ComplexQ15 *twiddle) {
+    return n == 512 && twiddle == az_fft_radix2_sp_twiddle_512 && g_tw.usable;
+}
+
+}  // namespace
+
+void fft_forward_neon(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
+    if (!fast_case(n, twiddle)) {
+        az_fft_radix2_dit_sp(buf, n, twiddle);
+        return;
+    }
+    for (int32_t h = 128; h >= 8; h /= 4) stage_pair<true>(buf, h);
+    stages_421<true>(buf);
+}
+
+void fft_inverse_neon(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
+    if (!fast_case(n, twiddle)) {
+        az_ifft_radix2_dif_sp(buf, n, twiddle);
+        return;
+    }
+    stages_421<false>(buf);
+    for (int32_t h = 8; h <= 128; h *= 4) stage_pair<false>(buf, h);
+}
+
+}  // namespace az
+
+#endif  // AZ_NEON_FAST_FORMS

@@ -1,0 +1,45 @@
+// framing_neon.cpp - the spectrum completion (az_get_cpx_conj) on AArch64
+// with NEON, one pass per spectrum, two bins per vector: bins k, k + 1 are
+// shifted right by 3 and stored, and stored again with the two bins
+// exchanged and the imaginary parts negated (wrapping, as neg32) at
+// 511 - k, 512 - k. Bin 512 - k depends only on bin k, so the result is
+// that of the portable two-pass form bit for bit.
+#include "fixed_point.h"
+#include "tovelin_audiozoom.h"
+
+#if defined(AZ_NEON_FAST_FORMS)
+
+#include <arm_neon.h>
+
+namespace az {
+
+namespace {
+
+void complete_spectrum(ComplexQ31 *s) {
+    // Lanes re, im, re, im: the imaginary lanes take the negated value.
+    const uint32x4_t im_lanes = vreinterpretq_u32_u64(vdupq_n_u64(0xFFFFFFFF00000000u));
+    int32_t *w = &s[0].re;
+    // Bins 1..254 in pairs; bins 0, 255 and 256 alone.
+    for (int k = 1; k < 255; k += 2) {
+        const int32x4_t x = vshrq_n_s32(vld1q_s32(w + 2 * k), 3);
+        vst1q_s32(w + 2 * k, x);
+        const int32x4_t swapped = vextq_s32(x, x, 2);
+        vst1q_s32(w + 2 * (511 - k), vbslq_s32(im_lanes, vnegq_s32(swapped), swapped));
+    }
+    s[0] = {s[0].re >> 3, s[0].im >> 3};
+    s[255] = {s[255].re >> 3, s[255].im >> 3};
+    s[256] = {s[256].re >> 3, s[256].im >> 3};
+    s[257] = {s[255].re, neg32(s[255].im)};
+}
+
+}  // namespace
+
+void cpx_conj_neon(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3) {
+    complete_spectrum(s1);
+    complete_spectrum(s2);
+    complete_spectrum(s3);
+}
+
+}  // namespace az
+
+#endif  // AZ_NEON_FAST_FORMS
