@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     azfuzz::Input in(data, size);
     azfuzz::Noise noise(in.u32());
     const int shift = in.u8() % 32;
-    const int kernel = in.u8() % 11;
+    const int kernel = in.u8() % 12;
     az_select_portable_forms(false);
     const AzFastForms fast = az_fast_forms();
     az_select_portable_forms(true);
@@ -119,6 +119,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
         same(ip->cntr, jf->cntr);
         Orvalis_AudioZoom_DeInit(ip);
         Orvalis_AudioZoom_DeInit(jf);
+        break;
+    }
+    case 11: {
+        int32_t rp[2][256], rf[2][256], centre[512];
+        fill(rp[0], 256, noise, shift);
+        fill(rp[1], 256, noise, shift);
+        fill(centre, 512, noise, shift);
+        std::memcpy(rf, rp, sizeof rp);
+        const int32_t idx = in.u8(), count = in.u8() + 256 * (in.u8() % 2);  // up to 511
+        const int32_t a = port.delay_subtract_to16(p.x, p.y, p.z, centre, rp[0], rp[1], idx, count);
+        const int32_t b = fast.delay_subtract_to16(f.x, f.y, f.z, centre, rf[0], rf[1], idx, count);
+        if (a != b) std::abort();
+        same(rp, rf);
         break;
     }
     default: break;

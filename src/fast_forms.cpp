@@ -57,6 +57,8 @@ void mix_block_avx2(int32_t *left, int32_t *right, const int32_t *cntr, int32_t 
                     float ambient_gain);
 void limit_block_avx2(AzCntrState &st, const int16_t *window, int32_t *left, int32_t *right, int32_t n,
                       int32_t pair);
+int32_t delay_subtract_to16_avx2(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre,
+                                 int32_t *ring_l, int32_t *ring_r, int32_t idx, int32_t n);
 #endif
 
 }  // namespace az
@@ -74,6 +76,7 @@ constexpr AzFastForms kPortable{.fill = az_fill_cpxbuf,
                                 .highpass3 = az::highpass3_portable,
                                 .mix_block = az::mix_block,
                                 .limiter = az::limit_block,
+                                .delay_subtract_to16 = az::delay_subtract_to16,
                                 .isa = "portable"};
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
@@ -88,6 +91,7 @@ constexpr AzFastForms kFastest{.fill = az::fill_armv5e,
                                .highpass3 = az::highpass3_armv5e,
                                .mix_block = az::mix_block_armv5e,
                                .limiter = az::limit_block_fused,
+                               .delay_subtract_to16 = az::delay_subtract_to16,
                                .isa = "armv5e"};
 #elif defined(AZ_NEON_FAST_FORMS)
 constexpr AzFastForms kFastest{.fill = az_fill_cpxbuf,
@@ -101,6 +105,7 @@ constexpr AzFastForms kFastest{.fill = az_fill_cpxbuf,
                                .highpass3 = az::highpass3_portable,
                                .mix_block = az::mix_block,  // hardware float: the portable mix
                                .limiter = az::limit_block_fused,
+                               .delay_subtract_to16 = az::delay_subtract_to16,
                                .isa = "neon"};
 #elif defined(AZ_X86_FAST_FORMS)
 // Taken only where the CPU has AVX2 (fastest() below).
@@ -115,6 +120,7 @@ constexpr AzFastForms kAvx2{.fill = az::fill_avx2,
                             .highpass3 = az::highpass3_avx2,
                             .mix_block = az::mix_block_avx2,
                             .limiter = az::limit_block_avx2,
+                            .delay_subtract_to16 = az::delay_subtract_to16_avx2,
                             .isa = "avx2"};
 #else
 constexpr AzFastForms kFastest = kPortable;

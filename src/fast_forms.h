@@ -58,6 +58,11 @@ struct AzFastForms {
     // and right at x * 8192, pair 0 or 1, Q15 window (az::limit_block).
     void (*limiter)(AzCntrState &st, const int16_t *window, int32_t *left, int32_t *right, int32_t n,
                     int32_t pair);
+    // Delay, centre subtraction and the shift to 16-bit units of one
+    // block in one pass (az::delay_subtract_to16): rings of 256 words from
+    // idx (0..255), wrapping differences; returns the new ring index.
+    int32_t (*delay_subtract_to16)(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre,
+                                   int32_t *ring_l, int32_t *ring_r, int32_t idx, int32_t n);
     // Instruction set of the selected forms: "armv5e", "neon", "avx2" or
     // "portable".
     const char *isa;
