@@ -111,7 +111,7 @@ TEST(SeparationFastForm, DivisionEqualsRestoringLoop) {
     const int32_t edges[] = {1, 2, 3, 0x3FFFFFFF, 0x40000000, kMax - 1, kMax};
     std::vector<std::pair<int32_t, int32_t>> cases;
     for (const int32_t den : edges) {
-        for (const int32_t num : {0, 1, den - 1, den, den + 1 > den ? den + 1 : den, kMax, -1,
+        for (const int32_t num : {0, 1, den - 1, den, den < kMax ? den + 1 : den, kMax, -1,
                                   std::numeric_limits<int32_t>::min()}) {
             cases.emplace_back(num, den);
         }
