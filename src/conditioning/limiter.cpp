@@ -74,6 +74,12 @@ void limiter_init(AzCntrState &st, int32_t rate_hz) {
     std::memset(st.lim_tail_right, 0, sizeof(st.lim_tail_right));
 }
 
+// memcpy whose pointers may be null when there is nothing to copy (a call of
+// zero samples may pass null buffers).
+static inline void copy_bytes(int32_t *dst, const int32_t *src, size_t bytes) {
+    if (bytes != 0) std::memcpy(dst, src, bytes);
+}
+
 // Limits one block of n samples (even, <= 256) of left and right on pair 0
 // or 1, in place; the output is the previous call's input. Samples are at
 // x * 8192; no output magnitude exceeds 0x0FFFFFFF. Frame 1 straddles the
@@ -89,8 +95,8 @@ void limit_block(AzCntrState &state, const int16_t *w, int32_t *left, int32_t *r
     int32_t *tail_l = st->lim_tail_left[pair], *tail_r = st->lim_tail_right[pair];
 
     int32_t xl[kMaxN], xr[kMaxN], yl[kMaxN], yr[kMaxN];
-    std::memcpy(xl, left, bytes);
-    std::memcpy(xr, right, bytes);
+    copy_bytes(xl, left, bytes);
+    copy_bytes(xr, right, bytes);
 
     // Frame 1: finishes this call's output and starts the next one.
     for (int32_t i = 0; i < h; ++i) {
@@ -104,16 +110,16 @@ void limit_block(AzCntrState &state, const int16_t *w, int32_t *left, int32_t *r
         ola_l[h + i] = add32(ola_l[h + i], mul32x16_q15(yl[i], w[i]));
         ola_r[h + i] = add32(ola_r[h + i], mul32x16_q15(yr[i], w[i]));
     }
-    std::memcpy(left, ola_l, bytes);
-    std::memcpy(right, ola_r, bytes);
+    copy_bytes(left, ola_l, bytes);
+    copy_bytes(right, ola_r, bytes);
     for (int32_t i = 0; i < h; ++i) {
         ola_l[i] = mul32x16_q15(yl[h + i], w[h + i]);
         ola_r[i] = mul32x16_q15(yr[h + i], w[h + i]);
     }
 
     // Frame 2: the block itself.
-    std::memcpy(yl, xl, bytes);
-    std::memcpy(yr, xr, bytes);
+    copy_bytes(yl, xl, bytes);
+    copy_bytes(yr, xr, bytes);
     frame_gain(st, pair, yl, yr, n);
     for (int32_t i = 0; i < h; ++i) {
         ola_l[i] = add32(ola_l[i], mul32x16_q15(yl[i], w[i]));

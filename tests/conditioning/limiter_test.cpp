@@ -90,6 +90,17 @@ TEST_F(Limiter, BlockLengthComesFromCount) {
     EXPECT_EQ(Block(r.begin() + 64, r.end()), Block(192, 12345));
 }
 
+// A count of 0 touches no sample, so null buffers are accepted (no copy from
+// or to a null pointer: UBSan's nonnull check sees one).
+TEST_F(Limiter, CountZeroAcceptsNullBuffers) {
+    inst_->buffers->count = 0;
+    tq_limiter_proc(inst_.get(), nullptr, nullptr, 0);
+    Block l = level(777), r = l;
+    inst_->buffers->count = 256;
+    tq_limiter_proc(inst_.get(), l.data(), r.data(), 0);
+    EXPECT_EQ(l, Block(256, 0));  // still the first block after the reset
+}
+
 // Steady level x: from the second call on, the output at j is the sum of the
 // two overlapping frames' (((x g) >> 15) w) >> 15, with the frame gain g =
 // gain_q15(held peak) above (the static_asserts tie the table's values to
