@@ -4,11 +4,12 @@
 // what it computes, bit for bit, on every input (the tests compare them on
 // random and extreme words). A fast form sits beside its portable kernel in
 // a file named for its instruction set (fft_armv5e.S, mix_armv5e.cpp,
-// fft_neon.cpp, ...). The record is filled once, when the library is
-// loaded: ARM targets take the forms their build holds (ARMv5TE, AArch64
-// NEON); the environment variable AZ_PORTABLE=1 or a build with
-// AZ_FAST_FORMS=OFF keeps the portable kernels. Internal to the library;
-// nothing here is exported.
+// fft_neon.cpp, fft_avx2.cpp, ...). The record is filled once, when the
+// library is loaded: ARM targets take the forms their build holds (ARMv5TE,
+// AArch64 NEON); x86-64 takes the AVX2 forms where the CPU has AVX2; the
+// environment variable AZ_PORTABLE=1 or a build with AZ_FAST_FORMS=OFF
+// keeps the portable kernels. Internal to the library; nothing here is
+// exported.
 #ifndef AZ_FAST_FORMS_H
 #define AZ_FAST_FORMS_H
 
@@ -45,7 +46,8 @@ struct AzFastForms {
     // The 100 Hz high-pass of the three channels, n samples each: 16-bit
     // values in 32-bit words, Q30 coefficients; the same as
     // Tavo_BQ_narrow_sh2sh on ch[0] with st[0], ch[1] with st[1] and ch[2]
-    // with st[2] (the three sections are independent).
+    // with st[2]; three distinct arrays and sections (so they are
+    // independent, and a fast form may run them side by side).
     void (*highpass3)(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
     // The zoom mix of n samples in 16-bit units, in place (az::mix_block):
     // left and right become the single-precision ambience x ambient gain +
@@ -56,7 +58,13 @@ struct AzFastForms {
     // and right at x * 8192, pair 0 or 1, Q15 window (az::limit_block).
     void (*limiter)(AzCntrState &st, const int16_t *window, int32_t *left, int32_t *right, int32_t n,
                     int32_t pair);
-    // Instruction set of the selected forms: "armv5e", "neon" or "portable".
+    // Delay, centre subtraction and the shift to 16-bit units of one
+    // block in one pass (az::delay_subtract_to16): rings of 256 words from
+    // idx (0..255), wrapping differences; returns the new ring index.
+    int32_t (*delay_subtract_to16)(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre,
+                                   int32_t *ring_l, int32_t *ring_r, int32_t idx, int32_t n);
+    // Instruction set of the selected forms: "armv5e", "neon", "avx2" or
+    // "portable".
     const char *isa;
 };
 
@@ -64,7 +72,7 @@ struct AzFastForms {
 const AzFastForms &az_fast_forms() noexcept;
 
 // Tests and benchmarks: true selects the portable kernels, false the fastest
-// forms this build allows (whatever AZ_PORTABLE said at load). Not
+// forms this build and CPU allow (whatever AZ_PORTABLE said at load). Not
 // thread-safe; never called on the processing path.
 void az_select_portable_forms(bool portable) noexcept;
 

@@ -35,18 +35,6 @@ namespace az {
 
 int32_t cntr_block[kBlock];
 
-namespace {
-
-// Ambience and centre channel: left[i] -= centre[i], right[i] -= centre[i]
-// (wrapping; the headroom keeps them in range), cntr[i] = centre[i].
-void subtract_centre(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) {
-        left[i] = sub32(left[i], centre[i]);
-        right[i] = sub32(right[i], centre[i]);
-        cntr[i] = centre[i];
-    }
-}
-
 // Stages 5 to 7 in one pass (the words of delay_frame in mode 1,
 // subtract_centre and the shifts of stage 7 in turn): each sample of left
 // and right is swapped through its ring at idx, the centre is subtracted
@@ -64,6 +52,18 @@ int32_t delay_subtract_to16(int32_t *left, int32_t *right, int32_t *cntr, const 
         idx = (idx + 1) & 255;
     }
     return idx;
+}
+
+namespace {
+
+// Ambience and centre channel: left[i] -= centre[i], right[i] -= centre[i]
+// (wrapping; the headroom keeps them in range), cntr[i] = centre[i].
+void subtract_centre(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+        left[i] = sub32(left[i], centre[i]);
+        right[i] = sub32(right[i], centre[i]);
+        cntr[i] = centre[i];
+    }
 }
 
 // Stages 12 and 13 of left and right in one pass: (x << 3) >> 16, the
@@ -90,8 +90,8 @@ void block_chain(AudioZoomInstance *inst, int32_t *left, int32_t *right, int32_t
         st.out_scale = inst->cntr_scale;                                      // 3
         fast.separation(&st, &tab, inst->cntr_scale);
         centre_synthesis(st, tab, left, right, cntr_block);                   // 4
-        inst->delay_idx = delay_subtract_to16(left, right, cntr, cntr_block, // 5, 6, 7
-                                              inst->delay_left, inst->delay_right, inst->delay_idx, N);
+        inst->delay_idx = fast.delay_subtract_to16(left, right, cntr, cntr_block, // 5, 6, 7
+                                                   inst->delay_left, inst->delay_right, inst->delay_idx, N);
     } else {
         shift_right_pair(left, right, N, 16);                                 // 7
         shift_right(cntr, N, 16);

@@ -42,6 +42,14 @@ void stream_process(AudioZoomInstance *inst, BlockChainFn chain);
 int32_t delay_frame(int32_t *x, int32_t *y, int32_t *ring_x, int32_t *ring_y, int32_t idx, int32_t count,
                     int32_t mode);
 
+// Stages 5 to 7 of the block chain in one pass (block_chain.cpp): each
+// sample of left and right is swapped through its 256-word ring at idx
+// (delay_frame, mode 1), the centre is subtracted from the delayed sample
+// (wrapping) and the difference, like the centre (into cntr), goes to
+// 16-bit units (>> 16). idx in 0..255; returns the new ring index.
+int32_t delay_subtract_to16(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre, int32_t *ring_l,
+                            int32_t *ring_r, int32_t idx, int32_t n);
+
 // Centre gain and ambient gain of getCenterGain / getAmbientGain.
 float centre_gain(float zoom_max, float zoom);
 float ambient_gain(float zoom_max, float zoom);
