@@ -1,17 +1,20 @@
-// Whole processing chain, 48 kHz stereo, through the instance layer.
-// Reports ns per stereo frame and the real-time factor on one core.
+// Whole processing chain, 48 kHz stereo, through the instance layer, with
+// the portable kernels (fast:0) and the fast forms (fast:1). Reports ns per
+// stereo frame, us per 256-frame block and the real-time factor on one core.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
 #include <vector>
 
+#include "forms.h"
 #include "tovelin_audiozoom.h"
 
 namespace {
 
 void BM_Chain48k(benchmark::State &state) {
     const int32_t frames = static_cast<int32_t>(state.range(0));
+    const azbench::FormsScope forms(state, 1);
     AudioZoomInstance *inst = Orvalis_AudioZoom_Init();
     inst->zoom_max = 4.0f;
     Orvalis_AudioZoom_SamplingRateConfig(inst, 0);
@@ -35,9 +38,10 @@ void BM_Chain48k(benchmark::State &state) {
     // Plain numbers: nanoseconds per stereo frame, and seconds of 48 kHz
     // audio processed per second of one core.
     state.counters["ns_per_frame"] = seconds * 1e9 / total;
+    state.counters["us_per_block"] = seconds * 1e6 / total * 256.0;
     state.counters["realtime_x"] = total / 48000.0 / seconds;
     Orvalis_AudioZoom_DeInit(inst);
 }
-BENCHMARK(BM_Chain48k)->Arg(256)->Arg(2048);
+BENCHMARK(BM_Chain48k)->ArgNames({"frames", "fast"})->ArgsProduct({{256, 2048}, {0, 1}});
 
 }  // namespace

@@ -1,6 +1,8 @@
-// 512-point spectral path: the library's fixed-point transforms and the
-// whole centre frame, beside FFTW's and KissFFT's single-precision complex
-// 512-point transforms on the same data, for ratios in one run.
+// 512-point spectral path: the library's fixed-point transforms (with the
+// bit reversal, as the centre frame runs them) and the whole centre frame,
+// each with the portable kernels (fast:0) and the fast forms (fast:1),
+// beside FFTW's and KissFFT's single-precision complex 512-point transforms
+// on the same data, for ratios in one run.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 #include <kiss_fft.h>
@@ -8,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "forms.h"
 #include "spectral/spectral.h"
 #include "tovelin_audiozoom.h"
 
@@ -29,24 +32,28 @@ std::vector<ComplexQ31> test_frame() {
 }
 
 void BM_AzForward512(benchmark::State &state) {
+    const azbench::FormsScope forms(state);
+    const AzFastForms &ff = az_fast_forms();
     std::vector<ComplexQ31> f = test_frame();
     for (auto _ : state) {
-        az_fft_radix2_dit_sp(f.data(), 512, az_fft_radix2_sp_twiddle_512);
-        az_bit_rev(f.data(), 512, az_bit_rev_table);
+        ff.fft_forward(f.data(), 512, az_fft_radix2_sp_twiddle_512);
+        ff.bit_reverse(f.data(), 512, az_bit_rev_table);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_AzForward512);
+BENCHMARK(BM_AzForward512)->ArgName("fast")->Arg(0)->Arg(1);
 
 void BM_AzInverse512(benchmark::State &state) {
+    const azbench::FormsScope forms(state);
+    const AzFastForms &ff = az_fast_forms();
     std::vector<ComplexQ31> f = test_frame();
     for (auto _ : state) {
-        az_bit_rev(f.data(), 512, az_bit_rev_table);
-        az_ifft_radix2_dif_sp(f.data(), 512, az_fft_radix2_sp_twiddle_512);
+        ff.bit_reverse(f.data(), 512, az_bit_rev_table);
+        ff.fft_inverse(f.data(), 512, az_fft_radix2_sp_twiddle_512);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_AzInverse512);
+BENCHMARK(BM_AzInverse512)->ArgName("fast")->Arg(0)->Arg(1);
 
 void BM_Fftwf512(benchmark::State &state) {
     fftwf_complex *in = fftwf_alloc_complex(512), *out = fftwf_alloc_complex(512);
@@ -102,13 +109,14 @@ struct FrameInstance {
 };
 
 void BM_MkcntrProc(benchmark::State &state) {
+    const azbench::FormsScope forms(state);
     FrameInstance fi;
     for (auto _ : state) {
         az_mkcntr_proc(fi.inst, fi.out.data());
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_MkcntrProc);
+BENCHMARK(BM_MkcntrProc)->ArgName("fast")->Arg(0)->Arg(1);
 
 // The frame without the separation's share (centre = left spectrum).
 void copy_left(AzCntrState *st, const AzTableSet *, int32_t) {
@@ -116,12 +124,13 @@ void copy_left(AzCntrState *st, const AzTableSet *, int32_t) {
 }
 
 void BM_CentreFrameCopySeparation(benchmark::State &state) {
+    const azbench::FormsScope forms(state);
     FrameInstance fi;
     for (auto _ : state) {
         az::centre_frame(fi.inst, fi.inst->buffers->left, fi.inst->buffers->right, fi.out.data(), copy_left);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_CentreFrameCopySeparation);
+BENCHMARK(BM_CentreFrameCopySeparation)->ArgName("fast")->Arg(0)->Arg(1);
 
 }  // namespace

@@ -49,6 +49,26 @@ void cpx_conj_neon(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
 void separation_a64(AzCntrState *st, const AzTableSet *tables, int32_t scale);
 #endif
 
+#if defined(AZ_X86_FAST_FORMS)
+// x86-64 AVX2 forms (src/*/*_avx2.cpp), each equal to its portable kernel.
+void fill_avx2(const int32_t *left, const int32_t *right, ComplexQ31 *dst, const int32_t *win);
+void fft_forward_avx2(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
+void fft_inverse_avx2(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
+void bit_reverse_avx2(ComplexQ31 *buf, int32_t n, const int32_t *table);
+void split_avx2(ComplexQ31 *Z, ComplexQ31 *Y);
+void cpx_conj_avx2(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
+void overlap_add_avx2(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spec,
+                      const int32_t *win);
+void separation_avx2(AzCntrState *st, const AzTableSet *tables, int32_t scale);
+void highpass3_avx2(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
+void mix_block_avx2(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
+                    float ambient_gain);
+void limit_block_avx2(AzCntrState &st, const int16_t *window, int32_t *left, int32_t *right, int32_t n,
+                      int32_t pair);
+int32_t delay_subtract_to16_avx2(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre,
+                                 int32_t *ring_l, int32_t *ring_r, int32_t idx, int32_t n);
+#endif
+
 }  // namespace az
 
 namespace {
@@ -64,6 +84,7 @@ constexpr AzFastForms kPortable{.fill = az_fill_cpxbuf,
                                 .highpass3 = az::highpass3_portable,
                                 .mix_block = az::mix_block,
                                 .limiter = az::limit_block,
+                                .delay_subtract_to16 = az::delay_subtract_to16,
                                 .isa = "portable"};
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
@@ -98,10 +119,36 @@ constexpr AzFastForms kFastest{.fill = az_fill_cpxbuf,
                                .highpass3 = az::highpass3_portable,
                                .mix_block = az::mix_block,  // hardware float: the portable mix
                                .limiter = az::limit_block_fused,
+                               .delay_subtract_to16 = az::delay_subtract_to16,
                                .isa = "neon"};
+#elif defined(AZ_X86_FAST_FORMS)
+// Taken only where the CPU has AVX2 (fastest() below).
+constexpr AzFastForms kAvx2{.fill = az::fill_avx2,
+                            .fft_forward = az::fft_forward_avx2,
+                            .fft_inverse = az::fft_inverse_avx2,
+                            .bit_reverse = az::bit_reverse_avx2,
+                            .split = az::split_avx2,
+                            .cpx_conj = az::cpx_conj_avx2,
+                            .overlap_add = az::overlap_add_avx2,
+                            .separation = az::separation_avx2,
+                            .highpass3 = az::highpass3_avx2,
+                            .mix_block = az::mix_block_avx2,
+                            .limiter = az::limit_block_avx2,
+                            .delay_subtract_to16 = az::delay_subtract_to16_avx2,
+                            .isa = "avx2"};
 #else
 constexpr AzFastForms kFastest = kPortable;
 #endif
+
+// The fastest forms of this build, and on x86-64 of this CPU.
+const AzFastForms &fastest() noexcept {
+#if defined(AZ_X86_FAST_FORMS)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? kAvx2 : kPortable;
+#else
+    return kFastest;
+#endif
+}
 
 // Constant-initialised, so any use before the selection below runs sees the
 // portable kernels.
@@ -111,7 +158,7 @@ AzFastForms g_forms = kPortable;
 struct Selector {
     Selector() noexcept {
         const char *env = std::getenv("AZ_PORTABLE");
-        g_forms = (env != nullptr && std::strcmp(env, "1") == 0) ? kPortable : kFastest;
+        g_forms = (env != nullptr && std::strcmp(env, "1") == 0) ? kPortable : fastest();
     }
 };
 const Selector g_selector;
@@ -120,4 +167,4 @@ const Selector g_selector;
 
 const AzFastForms &az_fast_forms() noexcept { return g_forms; }
 
-void az_select_portable_forms(bool portable) noexcept { g_forms = portable ? kPortable : kFastest; }
+void az_select_portable_forms(bool portable) noexcept { g_forms = portable ? kPortable : fastest(); }

@@ -4,11 +4,12 @@
 // what it computes, bit for bit, on every input (the tests compare them on
 // random and extreme words). A fast form sits beside its portable kernel in
 // a file named for its instruction set (fft_armv5e.S, mix_armv5e.cpp,
-// fft_neon.cpp, ...). The record is filled once, when the library is
-// loaded: ARM targets take the forms their build holds (ARMv5TE, AArch64
-// NEON); the environment variable AZ_PORTABLE=1 or a build with
-// AZ_FAST_FORMS=OFF keeps the portable kernels. Internal to the library;
-// nothing here is exported.
+// fft_neon.cpp, fft_avx2.cpp, ...). The record is filled once, when the
+// library is loaded: ARM targets take the forms their build holds (ARMv5TE,
+// AArch64 NEON); x86-64 takes the AVX2 forms where the CPU has AVX2; the
+// environment variable AZ_PORTABLE=1 or a build with AZ_FAST_FORMS=OFF
+// keeps the portable kernels. Internal to the library; nothing here is
+// exported.
 #ifndef AZ_FAST_FORMS_H
 #define AZ_FAST_FORMS_H
 
@@ -48,7 +49,8 @@ struct AzFastForms {
     // The 100 Hz high-pass of the three channels, n samples each: 16-bit
     // values in 32-bit words, Q30 coefficients; the same as
     // Tavo_BQ_narrow_sh2sh on ch[0] with st[0], ch[1] with st[1] and ch[2]
-    // with st[2] (the three sections are independent).
+    // with st[2]; three distinct arrays and sections (so they are
+    // independent, and a fast form may run them side by side).
     void (*highpass3)(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
     // The zoom mix of n samples in 16-bit units, in place (az::mix_block):
     // left and right become the single-precision ambience x ambient gain +
@@ -74,7 +76,8 @@ struct AzFastForms {
     // right and back (az::from_host16, az::to_host16).
     void (*from_host16)(const int16_t *src, int32_t *left, int32_t *right, int32_t n) = az::from_host16;
     void (*to_host16)(const int32_t *left, const int32_t *right, int16_t *dst, int32_t n) = az::to_host16;
-    // Instruction set of the selected forms: "armv5e", "neon" or "portable".
+    // Instruction set of the selected forms: "armv5e", "neon", "avx2" or
+    // "portable".
     const char *isa;
 };
 
@@ -82,7 +85,7 @@ struct AzFastForms {
 const AzFastForms &az_fast_forms() noexcept;
 
 // Tests and benchmarks: true selects the portable kernels, false the fastest
-// forms this build allows (whatever AZ_PORTABLE said at load). Not
+// forms this build and CPU allow (whatever AZ_PORTABLE said at load). Not
 // thread-safe; never called on the processing path.
 void az_select_portable_forms(bool portable) noexcept;
 

@@ -32,14 +32,6 @@ using BlockChainFn = void (*)(AudioZoomInstance *inst, int32_t *left, int32_t *r
 void block_chain(AudioZoomInstance *inst, int32_t *left, int32_t *right, int32_t *cntr, float centre_gain,
                  float ambient_gain);
 
-// Stages 5 to 7 of the chain in one pass (block_chain.cpp): each of the n
-// samples of left and right is swapped through its 256-word ring at idx
-// (advancing mod 256), the centre is subtracted from the delayed sample
-// (wrapping) and the difference, like the centre into cntr, goes to 16-bit
-// units (>> 16). Returns the new ring index. The buffers do not overlap.
-int32_t delay_subtract_to16(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre, int32_t *ring_l,
-                            int32_t *ring_r, int32_t idx, int32_t n);
-
 // Stages 12 and 13 of left and right (block_chain.cpp): (x << 3) >> 16,
 // the headroom restored (bits above bit 31 lost) and the output units taken.
 void restore_to_output(int32_t *left, int32_t *right, int32_t n);
@@ -53,6 +45,14 @@ void stream_process(AudioZoomInstance *inst, BlockChainFn chain);
 // through the 256-word rings at idx; returns the new index.
 int32_t delay_frame(int32_t *x, int32_t *y, int32_t *ring_x, int32_t *ring_y, int32_t idx, int32_t count,
                     int32_t mode);
+
+// Stages 5 to 7 of the block chain in one pass (block_chain.cpp): each
+// sample of left and right is swapped through its 256-word ring at idx
+// (delay_frame, mode 1), the centre is subtracted from the delayed sample
+// (wrapping) and the difference, like the centre (into cntr), goes to
+// 16-bit units (>> 16). idx in 0..255; returns the new ring index.
+int32_t delay_subtract_to16(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre, int32_t *ring_l,
+                            int32_t *ring_r, int32_t idx, int32_t n);
 
 // Centre gain and ambient gain of getCenterGain / getAmbientGain.
 float centre_gain(float zoom_max, float zoom);

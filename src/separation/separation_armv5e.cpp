@@ -72,7 +72,7 @@ void separation_armv5e(AzCntrState *st, const AzTableSet *tables, int32_t) {
         BandStats stats[2];  // the frame's, the updated averages
         const GainQuotient qt = unpack_quotient(
             az_sep_band_stats_armv5e(st->cpxbuf_left + lo, st->cpxbuf_right + lo, n, &st->avg_pow_left[b], stats));
-        const int32_t g = gain_of_quotient<div31_armv5e>(qt, tables);
+        const int32_t g = gain_of_quotient<div31_armv5e>(qt, tables->sqrt_tab);
         az_sep_centre_bins_armv5e(out, st->cpxbuf_left + lo, st->cpxbuf_right + lo, n, g, st->out_scale);
         if (n > 0) out += n;
     }

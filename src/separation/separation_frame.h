@@ -19,49 +19,65 @@ inline constexpr int32_t kGainFloorQ31 = q31(0.3);
 inline constexpr int32_t kGainThresholdQ31 = 0x26666665;
 static_assert(kGainThresholdQ31 == kGainFloorQ31 - 1, "a gain at or below the floor's lower neighbour is floored");
 
-// The gain (Q31, 0x26666666 <= g < 2^31) of a band's quotient operands;
-// Div must equal restoring_div31 for den > 0. den <= 0: a silent or
-// near-silent band, or a channel whose averaged power is still zero.
+// A band's gain from its quotient: the floor for den <= 0 (a silent or
+// near-silent band, or a channel whose averaged power is still zero),
+// otherwise the square root of Div(num, den), floored. Q31, 0x26666666 <=
+// g < 2^31. Div must equal restoring_div31 for den > 0.
 template <int32_t (*Div)(int32_t num, int32_t den)>
-int32_t gain_of_quotient(const GainQuotient &qt, const AzTableSet *tables) {
+int32_t gain_of_quotient(GainQuotient qt, const int32_t *sqrt_tab) {
     if (qt.den <= 0) return kGainFloorQ31;
-    const int32_t g = fsqrt(Div(qt.num, qt.den), tables->sqrt_tab);
+    const int32_t g = fsqrt(Div(qt.num, qt.den), sqrt_tab);
     return g <= kGainThresholdQ31 ? kGainFloorQ31 : g;
 }
 
-// The gain of band b from the frame's statistics cur of the band, after
-// updating the band's averages. Norm3 and Norm7 must equal norm_shift(x, 3)
-// and norm_shift(x, 7); Div must equal restoring_div31 for den > 0.
+// The gain of band b (Q31, 0x26666666 <= g < 2^31) from st's current
+// spectra, after updating the band's averages. Norm3 and Norm7 must equal
+// norm_shift(x, 3) and norm_shift(x, 7); Div must equal restoring_div31 for
+// den > 0.
 template <int (*Norm3)(int64_t), int (*Norm7)(int64_t), int32_t (*Div)(int32_t num, int32_t den)>
-int32_t band_gain_of(AzCntrState *st, const AzTableSet *tables, int32_t b, const BandStats &cur) {
+int32_t band_gain(AzCntrState *st, const AzTableSet *tables, int32_t b) {
+    const BandStats cur = band_stats(st->cpxbuf_left, st->cpxbuf_right, st->band_edges[b],
+                                     st->band_edges[b + 1]);
     const BandAverages avgs{st->avg_pow_left, st->avg_pow_right, st->avg_cross_re,
                             st->avg_cross_im};
     const BandStats avg = smooth_band(avgs, b, cur);
-    return gain_of_quotient<Div>(gain_quotient<Norm3, Norm7>(cur, avg), tables);
+    return gain_of_quotient<Div>(gain_quotient<Norm3, Norm7>(cur, avg), tables->sqrt_tab);
 }
 
-// The gain of band b from st's current spectra (band_gain_of of the band's
-// statistics).
-template <int (*Norm3)(int64_t), int (*Norm7)(int64_t), int32_t (*Div)(int32_t num, int32_t den)>
-int32_t band_gain(AzCntrState *st, const AzTableSet *tables, int32_t b) {
-    const BandStats cur = band_stats(st->cpxbuf_left, st->cpxbuf_right, st->band_edges[b], st->band_edges[b + 1]);
-    return band_gain_of<Norm3, Norm7, Div>(st, tables, b, cur);
+// The centre bins of one band, lo <= k < hi, written from out on with gain
+// g: t = (left g + right g) >> 32, i.e. g (left + right) / 2 on the
+// channels' scale, then (t scale) >> 31, each part alike. Returns the
+// position after the band.
+inline ComplexQ31 *write_band(ComplexQ31 *out, const ComplexQ31 *left, const ComplexQ31 *right, int32_t lo,
+                              int32_t hi, int32_t g, int32_t scale) {
+    for (int32_t k = lo; k < hi; ++k, ++out) {
+        const ComplexQ31 l = left[k], r = right[k];
+        out->re = mul32_q31(hi32(add64(mul64(l.re, g), mul64(r.re, g))), scale);
+        out->im = mul32_q31(hi32(add64(mul64(l.im, g), mul64(r.im, g))), scale);
+    }
+    return out;
 }
 
 // Writes bins 0..256 of st->cpxbuf_cntr from bins 0..256 of cpxbuf_left and
-// cpxbuf_right. Per bin: t = (left g + right g) >> 32, i.e. g (left + right)
-// / 2 on the channels' scale, then (t out_scale) >> 31.
+// cpxbuf_right, band by band (write_band with out_scale).
 template <int (*Norm3)(int64_t), int (*Norm7)(int64_t), int32_t (*Div)(int32_t num, int32_t den)>
 void separation_frame(AzCntrState *st, const AzTableSet *tables) {
     ComplexQ31 *out = st->cpxbuf_cntr;
     for (int32_t b = 0; b < st->band_count; ++b) {
         const int32_t g = band_gain<Norm3, Norm7, Div>(st, tables, b);
-        for (int32_t k = st->band_edges[b]; k < st->band_edges[b + 1]; ++k, ++out) {
-            const ComplexQ31 l = st->cpxbuf_left[k], r = st->cpxbuf_right[k];
-            out->re = mul32_q31(hi32(add64(mul64(l.re, g), mul64(r.re, g))), st->out_scale);
-            out->im = mul32_q31(hi32(add64(mul64(l.im, g), mul64(r.im, g))), st->out_scale);
-        }
+        out = write_band(out, st->cpxbuf_left, st->cpxbuf_right, st->band_edges[b], st->band_edges[b + 1], g,
+                         st->out_scale);
     }
+}
+
+// restoring_div31(num, den) for den > 0 by one 64-bit division: 0x7FFFFFFF
+// for num >= den, 0 for a negative num; otherwise the loop's quotient
+// floor(num 2^31 / den), which the unsigned division gives at once
+// (num 2^31 < 2^62). The AArch64 (UDIV) and x86-64 forms use it.
+inline int32_t div31_by_divide(int32_t num, int32_t den) {
+    if (num >= den) return INT32_MAX;
+    if (num < 0) return 0;
+    return static_cast<int32_t>((static_cast<uint64_t>(num) << 31) / static_cast<uint32_t>(den));
 }
 
 // norm_shift(x, step) from one count of leading zeros (CLZ on ARM) instead
@@ -104,10 +120,6 @@ void az_sep_centre_bins_armv5e(ComplexQ31 *out, const ComplexQ31 *left, const Co
 uint64_t az_gain_quotient_armv5e(const az::BandStats *cur, const az::BandStats *avg);
 }
 namespace az {
-#endif
-#if defined(AZ_NEON_FAST_FORMS)
-// restoring_div31 for den > 0 by one 64-bit UDIV (separation_a64.cpp).
-int32_t div31_a64(int32_t num, int32_t den);
 #endif
 
 }  // namespace az

@@ -66,7 +66,7 @@ void depth_init(AudioZoomInstance *inst) {
 extern "C" {
 
 void az_mkcntr_proc(AudioZoomInstance *inst, int32_t *out) {
-    az::centre_frame(inst, inst->buffers->left, inst->buffers->right, out, az::separate_frame);
+    az::centre_frame(inst, inst->buffers->left, inst->buffers->right, out, az_fast_forms().separation);
 }
 
 // Separation set-up for the configured rate, then a zero overlap history.

@@ -12,19 +12,23 @@ namespace az {
 // spectrum (Z) and right spectrum (Y): bins 1..255 are halve(sum or
 // difference of the mirror pair), bins 0 and 256 are taken whole. Mirror bins
 // take the negation of the halved imaginary part. Sums wrap at 32 bits.
+// One mirror pair k, 512 - k (1 <= k <= 255) of the split.
+template <int32_t (*halve)(int32_t)>
+void split_pair(ComplexQ31 *Z, ComplexQ31 *Y, int k) {
+    const ComplexQ31 a = Z[k], b = Z[512 - k];
+    const int32_t p = halve(add32(a.re, b.re)), q = halve(sub32(a.im, b.im));
+    const int32_t r = halve(add32(a.im, b.im)), s = halve(sub32(b.re, a.re));
+    Z[k] = {p, q};
+    Z[512 - k] = {p, neg32(q)};
+    Y[k] = {r, s};
+    Y[512 - k] = {r, neg32(s)};
+}
+
 template <int32_t (*halve)(int32_t)>
 void split_spectrum(ComplexQ31 *Z, ComplexQ31 *Y) {
     Y[0] = {Z[0].im, 0};
     Z[0].im = 0;
-    for (int k = 1; k < 256; ++k) {
-        const ComplexQ31 a = Z[k], b = Z[512 - k];
-        const int32_t p = halve(add32(a.re, b.re)), q = halve(sub32(a.im, b.im));
-        const int32_t r = halve(add32(a.im, b.im)), s = halve(sub32(b.re, a.re));
-        Z[k] = {p, q};
-        Z[512 - k] = {p, neg32(q)};
-        Y[k] = {r, s};
-        Y[512 - k] = {r, neg32(s)};
-    }
+    for (int k = 1; k < 256; ++k) split_pair<halve>(Z, Y, k);
     Y[256] = {Z[256].im, 0};
     Z[256].im = 0;
 }

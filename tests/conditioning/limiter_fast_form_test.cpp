@@ -1,5 +1,6 @@
 // The copy-free two-pass limiter (limit_block_fused, the ARM builds'
-// fast form, portable code tested on every target) against the portable
+// fast form, portable code tested on every target) and the selected form
+// (az_fast_forms().limiter, AVX2 on x86-64) against the portable
 // limit_block, bit for bit: outputs and the whole limiter state over runs
 // of calls on both pairs, with block lengths from 0 to 256, quiet blocks
 // that pass unscaled, loud ones that set one or both frame gains, and
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "conditioning/conditioning.h"
+#include "fast_forms.h"
 #include "test_util.h"
 
 namespace {
@@ -23,9 +25,11 @@ TEST(LimiterFastForm, RunsOfCallsEqualPortable) {
         // 44100: quiet blocks only, so both frames stay unscaled throughout.
         const bool quiet_only = rate == 44100;
         auto want = std::make_unique<AzCntrState>(), got = std::make_unique<AzCntrState>();
+        auto sel = std::make_unique<AzCntrState>();
         std::memset(want.get(), 0, sizeof *want);
         az::limiter_init(*want, rate);
         std::memcpy(got.get(), want.get(), sizeof *want);
+        std::memcpy(sel.get(), want.get(), sizeof *want);
         Rng rng(static_cast<uint32_t>(rate));
         for (int call = 0; call < 120; ++call) {
             const int32_t n = rng.below(8) == 0 ? 2 * static_cast<int32_t>(rng.below(129)) : 256;
@@ -41,12 +45,16 @@ TEST(LimiterFastForm, RunsOfCallsEqualPortable) {
                 r[i] = rng.i32() >> (shift + 3);
                 if (!quiet_only && rng.below(64) == 0) l[i] = std::numeric_limits<int32_t>::min();
             }
-            std::vector<int32_t> wl = l, wr = r, gl = l, gr = r;
+            std::vector<int32_t> wl = l, wr = r, gl = l, gr = r, sl = l, sr = r;
             az::limit_block(*want, az_hann_LIMIT, wl.data(), wr.data(), n, pair);
             az::limit_block_fused(*got, az_hann_LIMIT, gl.data(), gr.data(), n, pair);
+            az_fast_forms().limiter(*sel, az_hann_LIMIT, sl.data(), sr.data(), n, pair);
             ASSERT_EQ(wl, gl) << rate << " call " << call;
             ASSERT_EQ(wr, gr) << rate << " call " << call;
             ASSERT_EQ(0, std::memcmp(want.get(), got.get(), sizeof *want)) << rate << " call " << call;
+            ASSERT_EQ(wl, sl) << rate << " call " << call;
+            ASSERT_EQ(wr, sr) << rate << " call " << call;
+            ASSERT_EQ(0, std::memcmp(want.get(), sel.get(), sizeof *want)) << rate << " call " << call;
         }
     }
 }

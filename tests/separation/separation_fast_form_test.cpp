@@ -55,6 +55,28 @@ TEST(SeparationFastForm, FramesEqualPortable) {
     }
 }
 
+// Band tables other than the shipped ones (a gap at the start, an empty
+// and a reversed band): a fast form that writes all bins in one pass must
+// fall back to the band-by-band output of the portable kernel.
+TEST(SeparationFastForm, IrregularBandTablesEqualPortable) {
+    static constexpr int32_t kEdges[][6] = {{3, 10, 10, 40, 200, 257}, {0, 10, 5, 40, 200, 257}};
+    for (const auto &edges : kEdges) {
+        Separation want(48000), got(48000);
+        Rng rng(3);
+        for (Separation *s : {&want, &got}) {
+            s->st.band_count = 5;
+            s->st.band_edges = edges;
+        }
+        for (int k = 0; k < 512; ++k) {
+            want.st.cpxbuf_left[k] = got.st.cpxbuf_left[k] = {rng.i32() >> 8, rng.i32() >> 8};
+            want.st.cpxbuf_right[k] = got.st.cpxbuf_right[k] = {rng.i32() >> 8, rng.i32() >> 8};
+        }
+        az_direct_ambient_seperation_proc(&want.st, &want.inst->tables, 0);
+        az_fast_forms().separation(&got.st, &got.inst->tables, 0);
+        EXPECT_EQ(0, std::memcmp(&want.st, &got.st, sizeof want.st)) << edges[0];
+    }
+}
+
 TEST(SeparationFastForm, ClzShiftEqualsShiftLoop) {
     std::vector<int64_t> xs = {0, -1, 1, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(),
                                0x7FFFFFFD, 0x7FFFFFFE, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0x100000000};
@@ -80,19 +102,17 @@ TEST(SeparationFastForm, ClzShiftEqualsShiftLoop) {
     }
 }
 
-#if defined(AZ_ARMV5E_FAST_FORMS) || defined(AZ_NEON_FAST_FORMS)
-
 TEST(SeparationFastForm, DivisionEqualsRestoringLoop) {
 #if defined(AZ_ARMV5E_FAST_FORMS)
     const auto div31 = az::div31_armv5e;
 #else
-    const auto div31 = az::div31_a64;
+    const auto div31 = az::div31_by_divide;  // the AArch64 and x86-64 forms' division
 #endif
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
     const int32_t edges[] = {1, 2, 3, 0x3FFFFFFF, 0x40000000, kMax - 1, kMax};
     std::vector<std::pair<int32_t, int32_t>> cases;
     for (const int32_t den : edges) {
-        for (const int32_t num : {0, 1, den - 1, den, den + 1 > den ? den + 1 : den, kMax, -1,
+        for (const int32_t num : {0, 1, den - 1, den, den < kMax ? den + 1 : den, kMax, -1,
                                   std::numeric_limits<int32_t>::min()}) {
             cases.emplace_back(num, den);
         }
@@ -106,7 +126,6 @@ TEST(SeparationFastForm, DivisionEqualsRestoringLoop) {
     for (const auto &[num, den] : cases) ASSERT_EQ(az::restoring_div31(num, den), div31(num, den)) << num << " / " << den;
 }
 
-#endif  // AZ_ARMV5E_FAST_FORMS || AZ_NEON_FAST_FORMS
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
 

@@ -85,6 +85,27 @@ TEST(FftFastForm, OtherLengthsAndTablesEqualPortable) {
     }
 }
 
+TEST(FftFastForm, ArbitraryTwiddleTablesEqualPortable) {
+    // Random Q15 words with zero real or imaginary parts (or both) and the
+    // extreme -32768 among them: every rotation a fast form tells apart.
+    Rng rng(77);
+    std::vector<ComplexQ15> table(256);
+    for (auto &w : table) {
+        w = {rng.i16(), rng.i16()};
+        switch (rng.below(6)) {
+            case 0: w.re = 0; break;
+            case 1: w.im = 0; break;
+            case 2: w = {0, 0}; break;
+            case 3: w = {-32768, -32768}; break;
+            default: break;
+        }
+    }
+    for (const int32_t n : {16, 32, 128, 512}) {
+        expect_same(az_fft_radix2_dit_sp, az_fast_forms().fft_forward, n, table.data(), 7);
+        expect_same(az_ifft_radix2_dif_sp, az_fast_forms().fft_inverse, n, table.data(), 8);
+    }
+}
+
 TEST(FftFastForm, BitReversalEqualsPortable) {
     for (const int32_t n : {0, 2, 4, 8, 256, 512}) {
         for (const Frame &in : test_frames(n, 7)) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -103,6 +104,26 @@ TEST(FastFormsChain, OutputAndRecordEqualPortable) {
             ASSERT_EQ(0, std::memcmp(portable.inst->buffers->*ch, fast.inst->buffers->*ch, words)) << "call " << call;
         }
     }
+}
+
+// AZ_PORTABLE=1 at load selects the portable kernels (the ctest entry
+// PortableForms.GoldenAndChain runs with it); the selection switches both
+// ways and back.
+TEST(FastFormsSelection, EnvironmentAndSwitch) {
+    const char *env = std::getenv("AZ_PORTABLE");
+    const bool portable_at_load = std::strcmp(az_fast_forms().isa, "portable") == 0;
+    if (env != nullptr && std::strcmp(env, "1") == 0) {
+        EXPECT_TRUE(portable_at_load);
+    }
+    az_select_portable_forms(true);
+    EXPECT_STREQ(az_fast_forms().isa, "portable");
+    EXPECT_EQ(az_fast_forms().fft_forward, &az_fft_radix2_dit_sp);
+    az_select_portable_forms(false);
+    const bool fastest_is_portable = std::strcmp(az_fast_forms().isa, "portable") == 0;
+    if (env == nullptr) {
+        EXPECT_EQ(portable_at_load, fastest_is_portable);
+    }
+    az_select_portable_forms(portable_at_load);
 }
 
 }  // namespace
