@@ -216,6 +216,20 @@ az_sep_centre_bins_armv5e:
 .Labs_done\@:
         .endm
 
+@ The four pairs r2:r3, r4:r5, r6:r7, r8:r9 to the low words of their
+@ shifts by N(max, 3) of the largest r10:r11, then r10:r11 = r6^2 + r8^2.
+        .macro  NORMALISE3
+        NORM    3, r10, r11, r0, r12, lr
+        rsb     r12, r0, #32
+        subs    lr, r0, #32
+        LO32    r6, r7, r0, r12, lr
+        LO32    r8, r9, r0, r12, lr
+        LO32    r2, r3, r0, r12, lr
+        LO32    r4, r5, r0, r12, lr
+        smull   r10, r11, r6, r6
+        smlal   r10, r11, r8, r8
+        .endm
+
         .global az_gain_quotient_armv5e
         .hidden az_gain_quotient_armv5e
         .type   az_gain_quotient_armv5e, %function
@@ -231,15 +245,7 @@ az_gain_quotient_armv5e:
         MAX64   r10, r11, r4, r5, r12
         MAX64   r10, r11, r6, r7, r12
         MAX64   r10, r11, r8, r9, r12
-        NORM    3, r10, r11, r0, r12, lr
-        rsb     r12, r0, #32
-        subs    lr, r0, #32
-        LO32    r6, r7, r0, r12, lr
-        LO32    r8, r9, r0, r12, lr
-        LO32    r2, r3, r0, r12, lr
-        LO32    r4, r5, r0, r12, lr
-        smull   r10, r11, r6, r6
-        smlal   r10, r11, r8, r8        @ num1
+        NORMALISE3                      @ r10:r11 = num1
         add     r2, r2, r2, lsr #31
         mov     r2, r2, asr #1
         add     r4, r4, r4, lsr #31
@@ -258,15 +264,7 @@ az_gain_quotient_armv5e:
         movlt   r11, #0
         MAX64   r10, r11, r6, r7, r12
         MAX64   r10, r11, r8, r9, r12
-        NORM    3, r10, r11, r0, r12, lr
-        rsb     r12, r0, #32
-        subs    lr, r0, #32
-        LO32    r6, r7, r0, r12, lr
-        LO32    r8, r9, r0, r12, lr
-        LO32    r2, r3, r0, r12, lr
-        LO32    r4, r5, r0, r12, lr
-        smull   r10, r11, r6, r6
-        smlal   r10, r11, r8, r8        @ num2
+        NORMALISE3                      @ r10:r11 = num2
         smull   r6, r7, r2, r4          @ den2
         pop     {r2, r3, r8, r9}        @ den1 r2:r3, num1 r8:r9
         @ The joint shifts sh3, sh4 of each pair and the two products.
