@@ -30,6 +30,14 @@ void highpass3_armv5e(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef,
 void separation_armv5e(AzCntrState *st, const AzTableSet *tables, int32_t scale);
 void mix_block_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
                       float ambient_gain);
+void shift_right_pair_armv5e(int32_t *left, int32_t *right, int32_t len, int shift);
+void shift_left_pair_armv5e(int32_t *left, int32_t *right, int32_t len, int shift);
+void shift_left_armv5e(int32_t *x, int32_t len, int shift);
+int32_t delay_subtract_to16_armv5e(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre,
+                                   int32_t *ring_l, int32_t *ring_r, int32_t idx, int32_t n);
+void restore_to_output_armv5e(int32_t *left, int32_t *right, int32_t n);
+void from_host16_armv5e(const int16_t *src, int32_t *left, int32_t *right, int32_t n);
+void to_host16_armv5e(const int32_t *left, const int32_t *right, int16_t *dst, int32_t n);
 #endif
 
 #if defined(AZ_NEON_FAST_FORMS)
@@ -91,7 +99,13 @@ constexpr AzFastForms kFastest{.fill = az::fill_armv5e,
                                .highpass3 = az::highpass3_armv5e,
                                .mix_block = az::mix_block_armv5e,
                                .limiter = az::limit_block_fused,
-                               .delay_subtract_to16 = az::delay_subtract_to16,
+                               .shift_right_pair = az::shift_right_pair_armv5e,
+                               .shift_left_pair = az::shift_left_pair_armv5e,
+                               .shift_left = az::shift_left_armv5e,
+                               .delay_subtract_to16 = az::delay_subtract_to16_armv5e,
+                               .restore_to_output = az::restore_to_output_armv5e,
+                               .from_host16 = az::from_host16_armv5e,
+                               .to_host16 = az::to_host16_armv5e,
                                .isa = "armv5e"};
 #elif defined(AZ_NEON_FAST_FORMS)
 constexpr AzFastForms kFastest{.fill = az_fill_cpxbuf,

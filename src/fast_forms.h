@@ -15,6 +15,9 @@
 
 #include <cstdint>
 
+#include "api/api.h"
+#include "conditioning/conditioning.h"
+#include "engine/engine.h"
 #include "tovelin_audiozoom.h"
 
 struct AzFastForms {
@@ -58,11 +61,21 @@ struct AzFastForms {
     // and right at x * 8192, pair 0 or 1, Q15 window (az::limit_block).
     void (*limiter)(AzCntrState &st, const int16_t *window, int32_t *left, int32_t *right, int32_t n,
                     int32_t pair);
-    // Delay, centre subtraction and the shift to 16-bit units of one
-    // block in one pass (az::delay_subtract_to16): rings of 256 words from
-    // idx (0..255), wrapping differences; returns the new ring index.
+    // The chain's word passes, in place, defaulting to the portable loops:
+    // headroom x >> shift and x << shift of left and right (shifts 0..31),
+    // x << shift of one channel, stages 5 to 7 (delay rings, centre
+    // subtraction, to 16-bit units) and stages 12 and 13 ((x << 3) >> 16).
+    void (*shift_right_pair)(int32_t *left, int32_t *right, int32_t len, int shift) = az::shift_right_pair;
+    void (*shift_left_pair)(int32_t *left, int32_t *right, int32_t len, int shift) = az::shift_left_pair;
+    void (*shift_left)(int32_t *x, int32_t len, int shift) = az::shift_left;
     int32_t (*delay_subtract_to16)(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre,
-                                   int32_t *ring_l, int32_t *ring_r, int32_t idx, int32_t n);
+                                   int32_t *ring_l, int32_t *ring_r, int32_t idx,
+                                   int32_t n) = az::delay_subtract_to16;
+    void (*restore_to_output)(int32_t *left, int32_t *right, int32_t n) = az::restore_to_output;
+    // The processing call's 16-bit host frames to Q31 words of left and
+    // right and back (az::from_host16, az::to_host16).
+    void (*from_host16)(const int16_t *src, int32_t *left, int32_t *right, int32_t n) = az::from_host16;
+    void (*to_host16)(const int32_t *left, const int32_t *right, int16_t *dst, int32_t n) = az::to_host16;
     // Instruction set of the selected forms: "armv5e", "neon", "avx2" or
     // "portable".
     const char *isa;

@@ -2,10 +2,10 @@
 // block chain, in the chain's order, on the chain's own data: an instance
 // (48 kHz, zoom_max 4, zoom 3) runs 24 blocks of the scene of
 // icount_signal.h, then each of 4 further blocks goes through the centre
-// frame and the conditioning kernel by kernel, each call one measured
-// interval. Every pass runs twice from the same saved state: once with the
-// portable kernels ("portable:" labels) and once with the forms the
-// library selected ("fast:" labels). Run under scripts/icount.sh.
+// frame, the conditioning and the word passes kernel by kernel, each call
+// one measured interval. Every pass runs twice from the same saved state:
+// once with the portable kernels ("portable:" labels) and once with the
+// forms the library selected ("fast:" labels). Run under scripts/icount.sh.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +27,37 @@ void begin(const char *prefix, const char *name) {
     char label[64];
     std::snprintf(label, sizeof label, "%s%s", prefix, name);
     az_icount_begin(label);
+}
+
+// The chain's word passes on copies of one block: the headroom, the delay
+// with the centre subtraction and the shift to 16-bit units, the shift back
+// to 32-bit words, the output shifts, and the processing call's host
+// conversions in and out.
+void word_passes(AudioZoomInstance *inst, const int32_t *left, const int32_t *right, const int32_t *centre,
+                 const char *prefix) {
+    const AzFastForms &f = az_fast_forms();
+    static int32_t l[kFrames], r[kFrames], c[kFrames];
+    static int16_t host[2 * kFrames];
+    std::memcpy(l, left, sizeof l);
+    std::memcpy(r, right, sizeof r);
+    begin(prefix, "headroom");
+    f.shift_right_pair(l, r, kFrames, 3);
+    az_icount_stop();
+    begin(prefix, "delay_centre");
+    inst->delay_idx = f.delay_subtract_to16(l, r, c, centre, inst->delay_left, inst->delay_right, inst->delay_idx,
+                                            kFrames);
+    az_icount_stop();
+    begin(prefix, "shift_to_32");
+    f.shift_left_pair(l, r, kFrames, 16);
+    az_icount_stop();
+    begin(prefix, "output_shifts");
+    f.restore_to_output(l, r, kFrames);
+    f.shift_left(c, kFrames, 3);
+    az_icount_stop();
+    begin(prefix, "host16");
+    f.to_host16(l, r, host, kFrames);
+    f.from_host16(host, l, r, kFrames);
+    az_icount_stop();
 }
 
 // One block through the centre frame's kernels and the conditioning, the
@@ -91,6 +122,7 @@ void measured_pass(AudioZoomInstance *inst, const int32_t *left, const int32_t *
     begin(prefix, "limiter");
     f.limiter(inst->cntr, inst->tables.hann_tab, l16, r16, kFrames, 0);
     az_icount_stop();
+    word_passes(inst, left, right, centre, prefix);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "api/api.h"
 #include "conditioning/conditioning.h"
 #include "engine/engine.h"
+#include "fast_forms.h"
 #include "fixed_point.h"
 #include "spectral/spectral.h"
 #include "tables/tables.h"
@@ -35,20 +36,29 @@ void process_frames(AudioZoomInstance *inst, const int16_t *src, int16_t *dst, i
         return;
     }
     // All input is read before any output is written, so dst may equal src.
-    for (int32_t i = 0; i < n; ++i) {
-        b->left[i] = az::shl32(src[2 * i], 16);
-        b->right[i] = az::shl32(src[2 * i + 1], 16);
-    }
+    const AzFastForms &fast = az_fast_forms();
+    fast.from_host16(src, b->left, b->right, n);
     az::stream_process(inst, &az::block_chain);
-    for (int32_t i = 0; i < n; ++i) {
-        dst[2 * i] = static_cast<int16_t>(b->left[i]);
-        dst[2 * i + 1] = static_cast<int16_t>(b->right[i]);
-    }
+    fast.to_host16(b->left, b->right, dst, n);
 }
 
 }  // namespace
 
 namespace az {
+
+void from_host16(const int16_t *src, int32_t *left, int32_t *right, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+        left[i] = shl32(src[2 * i], 16);
+        right[i] = shl32(src[2 * i + 1], 16);
+    }
+}
+
+void to_host16(const int32_t *left, const int32_t *right, int16_t *dst, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+        dst[2 * i] = static_cast<int16_t>(left[i]);
+        dst[2 * i + 1] = static_cast<int16_t>(right[i]);
+    }
+}
 
 AudioZoomInstance *create_instance() {
     auto *inst = static_cast<AudioZoomInstance *>(alloc_bytes(sizeof(AudioZoomInstance)));

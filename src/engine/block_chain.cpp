@@ -35,11 +35,22 @@ namespace az {
 
 int32_t cntr_block[kBlock];
 
-// Stages 5 to 7 in one pass (the words of delay_frame in mode 1,
-// subtract_centre and the shifts of stage 7 in turn): each sample of left
-// and right is swapped through its ring at idx, the centre is subtracted
-// from the delayed sample (wrapping) and the difference, like the centre,
-// goes to 16-bit units (>> 16). Returns the new ring index.
+namespace {
+
+// Ambience and centre channel: left[i] -= centre[i], right[i] -= centre[i]
+// (wrapping; the headroom keeps them in range), cntr[i] = centre[i].
+void subtract_centre(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+        left[i] = sub32(left[i], centre[i]);
+        right[i] = sub32(right[i], centre[i]);
+        cntr[i] = centre[i];
+    }
+}
+
+}  // namespace
+
+// Stages 5 to 7 in one pass: the words of delay_frame in mode 1,
+// subtract_centre and the shifts of stage 7 in turn.
 int32_t delay_subtract_to16(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre, int32_t *ring_l,
                             int32_t *ring_r, int32_t idx, int32_t n) {
     for (int32_t i = 0; i < n; ++i) {
@@ -54,28 +65,12 @@ int32_t delay_subtract_to16(int32_t *left, int32_t *right, int32_t *cntr, const 
     return idx;
 }
 
-namespace {
-
-// Ambience and centre channel: left[i] -= centre[i], right[i] -= centre[i]
-// (wrapping; the headroom keeps them in range), cntr[i] = centre[i].
-void subtract_centre(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) {
-        left[i] = sub32(left[i], centre[i]);
-        right[i] = sub32(right[i], centre[i]);
-        cntr[i] = centre[i];
-    }
-}
-
-// Stages 12 and 13 of left and right in one pass: (x << 3) >> 16, the
-// headroom restored (bits above bit 31 lost) and the output units taken.
 void restore_to_output(int32_t *left, int32_t *right, int32_t n) {
     for (int32_t i = 0; i < n; ++i) {
         left[i] = asr32(shl32(left[i], 3), 16);
         right[i] = asr32(shl32(right[i], 3), 16);
     }
 }
-
-}  // namespace
 
 void block_chain(AudioZoomInstance *inst, int32_t *left, int32_t *right, int32_t *cntr, float centre_gain,
                  float ambient_gain) {
@@ -85,7 +80,7 @@ void block_chain(AudioZoomInstance *inst, int32_t *left, int32_t *right, int32_t
     const AzFastForms &fast = az_fast_forms();  // the hot kernels' selected forms
 
     if (inst->zoom_active != 0) {
-        shift_right_pair(left, right, N, 3);                                  // 1
+        fast.shift_right_pair(left, right, N, 3);                             // 1
         centre_analysis(st, tab, left, right);                                // 2
         st.out_scale = inst->cntr_scale;                                      // 3
         fast.separation(&st, &tab, inst->cntr_scale);
@@ -100,10 +95,10 @@ void block_chain(AudioZoomInstance *inst, int32_t *left, int32_t *right, int32_t
     AzBiquadState *const filters[3] = {&iir32str[0], &iir32str[7], &iir32str[14]};
     fast.highpass3(channels, N, inst->hpf_coef, filters);
     fast.mix_block(left, right, cntr, N, centre_gain, ambient_gain);          // 9
-    shift_left_pair(left, right, N, 16);                                      // 10
+    fast.shift_left_pair(left, right, N, 16);                                 // 10
     fast.limiter(st, tab.hann_tab, left, right, N, 0);                        // 11
-    restore_to_output(left, right, N);                                        // 12, 13
-    shift_left(cntr, N, 3);
+    fast.restore_to_output(left, right, N);                                   // 12, 13
+    fast.shift_left(cntr, N, 3);
 }
 
 }  // namespace az

@@ -32,6 +32,10 @@ using BlockChainFn = void (*)(AudioZoomInstance *inst, int32_t *left, int32_t *r
 void block_chain(AudioZoomInstance *inst, int32_t *left, int32_t *right, int32_t *cntr, float centre_gain,
                  float ambient_gain);
 
+// Stages 12 and 13 of left and right (block_chain.cpp): (x << 3) >> 16,
+// the headroom restored (bits above bit 31 lost) and the output units taken.
+void restore_to_output(int32_t *left, int32_t *right, int32_t n);
+
 // The stream engine with a given block chain (TavoAudioZoom_Exe passes
 // block_chain; tests pass stand-ins to observe the framing alone). Reads
 // and answers inst->buffers (count frames); never re-points them.

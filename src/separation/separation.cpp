@@ -31,10 +31,7 @@ BandStats band_stats(const ComplexQ31 *left, const ComplexQ31 *right, int32_t lo
         sr.re = add32(sr.re, right[k].re);
         sr.im = add32(sr.im, right[k].im);
     }
-    return {add64(mul64(sl.re, sl.re), mul64(sl.im, sl.im)),
-            add64(mul64(sr.re, sr.re), mul64(sr.im, sr.im)),
-            add64(mul64(sl.re, sr.re), mul64(sl.im, sr.im)),
-            sub64(mul64(sl.im, sr.re), mul64(sl.re, sr.im))};
+    return stats_of_sums(sl, sr);
 }
 
 BandStats smooth_band(const BandAverages &avg, int32_t b, const BandStats &cur) {

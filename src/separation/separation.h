@@ -46,6 +46,12 @@ struct BandAverages {
 // sums of the real and imaginary parts). All zero when lo >= hi.
 BandStats band_stats(const ComplexQ31 *left, const ComplexQ31 *right, int32_t lo, int32_t hi);
 
+// The statistics of band sums sl, sr (the products of band_stats).
+constexpr BandStats stats_of_sums(ComplexQ31 sl, ComplexQ31 sr) {
+    return {add64(mul64(sl.re, sl.re), mul64(sl.im, sl.im)), add64(mul64(sr.re, sr.re), mul64(sr.im, sr.im)),
+            add64(mul64(sl.re, sr.re), mul64(sl.im, sr.im)), sub64(mul64(sl.im, sr.re), mul64(sl.re, sr.im))};
+}
+
 // Updates entry b of the four averages, avg = W(avg, alpha) + W(cur, beta),
 // and returns the new values.
 BandStats smooth_band(const BandAverages &avg, int32_t b, const BandStats &cur);

@@ -98,9 +98,28 @@ inline int norm_shift3_clz(int64_t x) { return clz_norm_shift<3>(x); }
 inline int norm_shift7_clz(int64_t x) { return clz_norm_shift<7>(x); }
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
-// restoring_div31 for den > 0 at three instructions per quotient bit
+// gain_quotient<norm_shift3_clz, norm_shift7_clz> (separation_armv5e.S).
+GainQuotient gain_quotient_armv5e(const BandStats &cur, const BandStats &avg);
+// restoring_div31 for den > 0 from a reciprocal, remainder-corrected
 // (separation_armv5e.cpp).
 int32_t div31_armv5e(int32_t num, int32_t den);
+}  // namespace az
+extern "C" {
+// out[0] = band_stats of n bins, out[1] = smooth_band of them with the
+// band's averages at avg (&avg_pow_left[b]; the other three arrays follow
+// at AZ_MAX_BANDS apart), which are updated, and the result of
+// az_gain_quotient_armv5e of the two; and the centre bins of n bins
+// with a band's gain: ((l gain + r gain) >> 32) scale >> 31 per part, as
+// separation_frame (separation_armv5e.S).
+uint64_t az_sep_band_stats_armv5e(const ComplexQ31 *left, const ComplexQ31 *right, int32_t n, int64_t *avg,
+                                  az::BandStats out[2]);
+void az_sep_centre_bins_armv5e(ComplexQ31 *out, const ComplexQ31 *left, const ComplexQ31 *right, int32_t n,
+                               int32_t gain, int32_t scale);
+// gain_quotient of cur and avg with the shifts N(x, 3) and N(x, 7): num in
+// the low word, den in the high word.
+uint64_t az_gain_quotient_armv5e(const az::BandStats *cur, const az::BandStats *avg);
+}
+namespace az {
 #endif
 
 }  // namespace az

@@ -1,8 +1,8 @@
 // bit_reverse_armv5e.cpp - the 512-point bit reversal on ARMv5TE: the 240
 // exchanges of az_bit_rev_table (the permutation az_bit_rev performs for
-// n = 512), two per loop turn: one LDM of two index pairs, the indices
-// turned into addresses in place, each exchange two LDM and two STM of the
-// element pair. Other n: az_bit_rev.
+// n = 512), four per loop turn: per two, one LDM of two index pairs, the
+// indices turned into addresses in place, each exchange two LDM and two STM
+// of the element pair. Other n: az_bit_rev.
 #include "tovelin_audiozoom.h"
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
@@ -15,8 +15,9 @@ void bit_reverse_armv5e(ComplexQ31 *buf, int32_t n, const int32_t *table) {
         return;
     }
     const int32_t *pair = az_bit_rev_table;
-    for (int turn = 0; turn < 120; ++turn) {
+    for (int turn = 0; turn < 60; ++turn) {
         __asm__ volatile(
+            ".rept 2\n\t"
             "ldmia %[pair]!, {r2, r3, r4, r5}\n\t"
             "add r2, %[buf], r2, lsl #3\n\t"
             "add r3, %[buf], r3, lsl #3\n\t"
@@ -29,7 +30,8 @@ void bit_reverse_armv5e(ComplexQ31 *buf, int32_t n, const int32_t *table) {
             "ldmia r4, {r6, r7}\n\t"
             "ldmia r5, {r8, r9}\n\t"
             "stmia r4, {r8, r9}\n\t"
-            "stmia r5, {r6, r7}"
+            "stmia r5, {r6, r7}\n\t"
+            ".endr"
             : [pair] "+r"(pair)
             : [buf] "r"(buf)
             : "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9", "memory");

@@ -125,7 +125,7 @@ FUNC az_fft_fwd_unit1_armv5e
         .size   az_fft_fwd_unit1_armv5e, . - az_fft_fwd_unit1_armv5e
 
 
-@ Consecutive groups of a small span h (2 or 4) in one call, the h
+@ Consecutive groups of a small span h (2, 4, 8 or 16) in one call, the h
 @ butterflies of a group unrolled, each group with its own twiddle:
 @ void az_fft_<dir>_groups<h>_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups)
 @ a = first group, w3 = its twiddle (the next ones follow). The end of the
@@ -152,6 +152,8 @@ FUNC \name
 
         GROUPS_FUNC az_fft_fwd_groups2_armv5e, FWD_BUTTERFLY, 2, 5
         GROUPS_FUNC az_fft_fwd_groups4_armv5e, FWD_BUTTERFLY, 4, 6
+        GROUPS_FUNC az_fft_fwd_groups8_armv5e, FWD_BUTTERFLY, 8, 7
+        GROUPS_FUNC az_fft_fwd_groups16_armv5e, FWD_BUTTERFLY, 16, 8
 
 @ void az_fft_fwd_span1_armv5e(ComplexQ31 *buf, const int32_t *w3, int32_t groups)
 @ Group g: buf[2g], buf[2g + 1] with twiddle w3[3g .. 3g + 2]; groups even,
@@ -253,6 +255,8 @@ FUNC az_fft_inv_unit1_armv5e
 
         GROUPS_FUNC az_fft_inv_groups2_armv5e, INV_BUTTERFLY, 2, 5
         GROUPS_FUNC az_fft_inv_groups4_armv5e, INV_BUTTERFLY, 4, 6
+        GROUPS_FUNC az_fft_inv_groups8_armv5e, INV_BUTTERFLY, 8, 7
+        GROUPS_FUNC az_fft_inv_groups16_armv5e, INV_BUTTERFLY, 16, 8
 
 @ void az_fft_inv_span1_armv5e(ComplexQ31 *buf, const int32_t *w3, int32_t groups)
 @ As the forward span-1 loop; groups even.

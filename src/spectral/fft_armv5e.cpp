@@ -4,9 +4,10 @@
 // result is that of az_fft_radix2_dit_sp / az_ifft_radix2_dif_sp bit for
 // bit). Groups 0 and 1 of the stages of span 4 and more use the unit
 // twiddles (32767, 0) and (0, 32767) with one product per term; the other
-// groups of span 4 run in one call, the whole stages of spans 2 and 1 in
-// loops of their own (there the unit twiddles take the general products,
-// which are exact for them too). Any other length or twiddle table goes to the portable kernels.
+// groups of spans 4, 8 and 16 run in one call per stage, the whole stages
+// of spans 2 and 1 in loops of their own (there the unit twiddles take the
+// general products, which are exact for them too). Any other length or
+// twiddle table goes to the portable kernels.
 #include "tovelin_audiozoom.h"
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
@@ -17,12 +18,16 @@ void az_fft_fwd_unit0_armv5e(ComplexQ31 *a, int32_t h);
 void az_fft_fwd_unit1_armv5e(ComplexQ31 *a, int32_t h);
 void az_fft_fwd_groups2_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
 void az_fft_fwd_groups4_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
+void az_fft_fwd_groups8_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
+void az_fft_fwd_groups16_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
 void az_fft_fwd_span1_armv5e(ComplexQ31 *buf, const int32_t *w3, int32_t groups);
 void az_fft_inv_run_armv5e(ComplexQ31 *a, int32_t h, const int32_t *w3);
 void az_fft_inv_unit0_armv5e(ComplexQ31 *a, int32_t h);
 void az_fft_inv_unit1_armv5e(ComplexQ31 *a, int32_t h);
 void az_fft_inv_groups2_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
 void az_fft_inv_groups4_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
+void az_fft_inv_groups8_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
+void az_fft_inv_groups16_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
 void az_fft_inv_span1_armv5e(ComplexQ31 *buf, const int32_t *w3, int32_t groups);
 }
 
@@ -63,6 +68,10 @@ void fft_forward_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
         if (groups > 1) az_fft_fwd_unit1_armv5e(buf + 2 * h, h);
         if (h == 4) {
             az_fft_fwd_groups4_armv5e(buf + 16, g_tw3.w[2], groups - 2);
+        } else if (h == 8) {
+            az_fft_fwd_groups8_armv5e(buf + 32, g_tw3.w[2], groups - 2);
+        } else if (h == 16) {
+            az_fft_fwd_groups16_armv5e(buf + 64, g_tw3.w[2], groups - 2);
         } else {
             for (int32_t g = 2; g < groups; ++g) az_fft_fwd_run_armv5e(buf + 2 * h * g, h, g_tw3.w[g]);
         }
@@ -83,6 +92,10 @@ void fft_inverse_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
         if (groups > 1) az_fft_inv_unit1_armv5e(buf + 2 * h, h);
         if (h == 4) {
             az_fft_inv_groups4_armv5e(buf + 16, g_tw3.w[2], groups - 2);
+        } else if (h == 8) {
+            az_fft_inv_groups8_armv5e(buf + 32, g_tw3.w[2], groups - 2);
+        } else if (h == 16) {
+            az_fft_inv_groups16_armv5e(buf + 64, g_tw3.w[2], groups - 2);
         } else {
             for (int32_t g = 2; g < groups; ++g) az_fft_inv_run_armv5e(buf + 2 * h * g, h, g_tw3.w[g]);
         }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "fast_forms.h"
 #include "separation/separation.h"
@@ -124,5 +125,94 @@ TEST(SeparationFastForm, DivisionEqualsRestoringLoop) {
     }
     for (const auto &[num, den] : cases) ASSERT_EQ(az::restoring_div31(num, den), div31(num, den)) << num << " / " << den;
 }
+
+
+#if defined(AZ_ARMV5E_FAST_FORMS)
+
+// The two assembly bin loops against the portable band statistics with
+// their averaging and the centre bins, on extreme words (sums that wrap,
+// -2^31 gains and scales), every length up to 41 bins and none; no word
+// past the band written, no other band's averages changed.
+TEST(SeparationFastForm, BinLoopsEqualPortable) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
+    const int32_t extremes[] = {kMin, kMax, 0, -1, 1, 0x40000000};
+    Rng rng(13);
+    for (int trial = 0; trial < 400; ++trial) {
+        const int32_t n = static_cast<int32_t>(rng.below(42));
+        auto word = [&] { return rng.below(3) == 0 ? extremes[rng.below(6)] : rng.i32() >> rng.below(32); };
+        std::vector<ComplexQ31> l(43), r(43);
+        for (auto &v : l) v = {word(), word()};
+        for (auto &v : r) v = {word(), word()};
+        // Statistics and averages against band_stats and smooth_band, on
+        // averages of every magnitude (weights of negative ones included).
+        auto st = std::make_unique<AzCntrState>();
+        for (int b = 0; b < AZ_MAX_BANDS; ++b) {
+            st->avg_pow_left[b] = static_cast<int64_t>(uint64_t{rng.next()} << 32 | rng.next()) >> rng.below(64);
+            st->avg_pow_right[b] = static_cast<int64_t>(uint64_t{rng.next()} << 32 | rng.next()) >> rng.below(64);
+            st->avg_cross_re[b] = static_cast<int64_t>(uint64_t{rng.next()} << 32 | rng.next()) >> rng.below(64);
+            st->avg_cross_im[b] = static_cast<int64_t>(uint64_t{rng.next()} << 32 | rng.next()) >> rng.below(64);
+        }
+        auto want_st = std::make_unique<AzCntrState>(*st);
+        const int32_t b = static_cast<int32_t>(rng.below(AZ_MAX_BANDS));
+        az::BandStats got[2];
+        az_sep_band_stats_armv5e(l.data(), r.data(), n, &st->avg_pow_left[b], got);
+        const az::BandStats want = az::band_stats(l.data(), r.data(), 0, n);
+        const az::BandAverages avgs{want_st->avg_pow_left, want_st->avg_pow_right, want_st->avg_cross_re,
+                                    want_st->avg_cross_im};
+        const az::BandStats want_avg = az::smooth_band(avgs, b, want);
+        ASSERT_EQ(0, std::memcmp(&want, &got[0], sizeof want)) << n;
+        ASSERT_EQ(0, std::memcmp(&want_avg, &got[1], sizeof want_avg)) << n;
+        ASSERT_EQ(0, std::memcmp(want_st.get(), st.get(), sizeof *st)) << n;
+
+        const int32_t g = word(), scale = word();
+        std::vector<ComplexQ31> got_out(43, ComplexQ31{5, 5});
+        az_sep_centre_bins_armv5e(got_out.data(), l.data(), r.data(), n, g, scale);
+        for (int32_t k = 0; k < n; ++k) {
+            // The frame loop's bin of separation_frame.h.
+            const int64_t t_re = az::hi32(az::add64(az::mul64(l[k].re, g), az::mul64(r[k].re, g)));
+            const int64_t t_im = az::hi32(az::add64(az::mul64(l[k].im, g), az::mul64(r[k].im, g)));
+            ASSERT_EQ(az::mul32_q31(static_cast<int32_t>(t_re), scale), got_out[k].re) << n << " bin " << k;
+            ASSERT_EQ(az::mul32_q31(static_cast<int32_t>(t_im), scale), got_out[k].im) << n << " bin " << k;
+        }
+        for (std::size_t k = static_cast<std::size_t>(n); k < got_out.size(); ++k) {
+            ASSERT_EQ(5, got_out[k].re);
+            ASSERT_EQ(5, got_out[k].im);
+        }
+    }
+}
+
+constexpr int norm_shift3_ref(int64_t x) { return az::norm_shift(x, 3); }
+constexpr int norm_shift7_ref(int64_t x) { return az::norm_shift(x, 7); }
+
+// The assembly quotient operands against gain_quotient with the portable
+// shift loops, on statistics of every bit length (0 to 63, negative ones,
+// -2^63), values at the shifts' thresholds (0x7FFFFFFE, 0x7FFFFFFF and their
+// multiples by 2^n) and random words.
+TEST(SeparationFastForm, QuotientEqualsPortable) {
+    auto portable = az::gain_quotient<norm_shift3_ref, norm_shift7_ref>;
+    std::vector<int64_t> specials = {0, 1, -1, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
+    for (int k = 0; k <= 32; ++k) {
+        specials.push_back(az::shl64(0x7FFFFFFE, k));
+        specials.push_back(az::shl64(0x7FFFFFFF, k));
+        specials.push_back(az::add64(az::shl64(0x7FFFFFFF, k), 1));
+    }
+    Rng rng(14);
+    auto value = [&]() -> int64_t {
+        if (rng.below(3) == 0) return specials[rng.below(static_cast<uint32_t>(specials.size()))];
+        const auto x = static_cast<int64_t>(uint64_t{rng.next()} << 32 | rng.next());
+        return az::asr64(x, static_cast<int>(rng.below(64)));
+    };
+    for (int i = 0; i < 200000; ++i) {
+        // Powers mostly non-negative, as the statistics give them.
+        az::BandStats cur{value(), value(), value(), value()}, avg{value(), value(), value(), value()};
+        if (rng.below(2) == 0) cur.pow_left = az::abs64(cur.pow_left), cur.pow_right = az::abs64(cur.pow_right);
+        if (rng.below(2) == 0) avg.pow_left = az::abs64(avg.pow_left), avg.pow_right = az::abs64(avg.pow_right);
+        const az::GainQuotient want = portable(cur, avg), got = az::gain_quotient_armv5e(cur, avg);
+        ASSERT_EQ(want.num, got.num) << i;
+        ASSERT_EQ(want.den, got.den) << i;
+    }
+}
+
+#endif  // AZ_ARMV5E_FAST_FORMS
 
 }  // namespace

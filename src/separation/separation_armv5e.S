@@ -1,0 +1,296 @@
+@ separation_armv5e.S - the two per-bin loops of the direct/ambient
+@ separation on ARMv5TE, one band per call (separation_armv5e.cpp):
+@
+@ void az_sep_band_stats_armv5e(const ComplexQ31 *left, const ComplexQ31 *right, int32_t n,
+@                               int64_t *avg, BandStats out[2])
+@   out[0] = band_stats of the n bins at left and right (32-bit wrapping
+@   band sums, two bins per turn; zero for n <= 0), then smooth_band of
+@   them: the band's four averages at avg[0], avg[38], avg[76], avg[114]
+@   (avg_pow_left[b] .. avg_cross_im[b] of AzCntrState) updated and copied
+@   to out[1]. Returns az_gain_quotient_armv5e(&out[0], &out[1]).
+@
+@ void az_sep_centre_bins_armv5e(ComplexQ31 *out, const ComplexQ31 *left, const ComplexQ31 *right,
+@                                int32_t n, int32_t gain, int32_t scale)
+@   per bin and part: t = (l gain + r gain) >> 32, the high word of the
+@   64-bit sum (SMULL, SMLAL), then out = (t scale) >> 31, its low word
+@   (lo >> 31) | (hi << 1). Nothing for n <= 0.
+@
+@ and the band's quotient operands (gain_quotient with the shifts N(x, 3)
+@ and N(x, 7)):
+@
+@ uint64_t az_gain_quotient_armv5e(const BandStats *cur, const BandStats *avg)
+@   num in the low word, den in the high word.
+
+        .syntax unified
+        .arch   armv5te
+        .arm
+        .text
+
+@ \rlo:\rhi (+)= W(\xlo:\xhi, \c) = low(x >> 31) c + ((x & 0x7FFFFFFF) c >> 31)
+@ (weight_q31; \c positive), SMULL or SMLAL as \op says; the second part is
+@ below 2^31 and non-negative, so one ADDS/ADC adds it. \xlo, \xhi, \t are
+@ consumed.
+        .macro  WEIGHT op, rlo, rhi, xlo, xhi, c, t
+        mov     \t, \xlo, lsr #31
+        orr     \t, \t, \xhi, lsl #1    @ upper
+        bic     \xhi, \xlo, #0x80000000 @ lower
+        \op     \rlo, \rhi, \t, \c
+        umull   \xlo, \t, \xhi, \c
+        mov     \xlo, \xlo, lsr #31
+        orr     \xlo, \xlo, \t, lsl #1
+        adds    \rlo, \rlo, \xlo
+        adc     \rhi, \rhi, #0
+        .endm
+
+@ Statistic k of the band: a = W(a, alpha) + W(x, beta) for x in \xlo:\xhi
+@ (consumed) and a at [r3 + 304 k], stored back and at out[1] (r12 + 32).
+        .macro  SMOOTH k, xlo, xhi
+        ldr     r4, [r3, #304 * \k]
+        ldr     r5, [r3, #304 * \k + 4]
+        WEIGHT  smull, r6, r7, r4, r5, r0, lr
+        WEIGHT  smlal, r6, r7, \xlo, \xhi, r1, lr
+        str     r6, [r3, #304 * \k]
+        str     r7, [r3, #304 * \k + 4]
+        str     r6, [r12, #32 + 8 * \k]
+        str     r7, [r12, #36 + 8 * \k]
+        .endm
+
+        .global az_sep_band_stats_armv5e
+        .hidden az_sep_band_stats_armv5e
+        .type   az_sep_band_stats_armv5e, %function
+        .align  2
+az_sep_band_stats_armv5e:
+        push    {r4-r11, lr}
+        mov     r4, #0
+        mov     r5, #0
+        mov     r6, #0
+        mov     r7, #0
+        cmp     r2, #0
+        ble     3f                      @ n <= 0: zero sums
+        tst     r2, #1
+        beq     1f                      @ n even: pairs only
+        ldmia   r0!, {r4, r5}           @ n odd: the first bin alone
+        ldmia   r1!, {r6, r7}
+1:      movs    r2, r2, asr #1          @ pairs left
+        beq     3f
+2:      ldmia   r0!, {r8, r9, r12, lr}  @ two bins of left
+        add     r4, r4, r8
+        add     r5, r5, r9
+        add     r4, r4, r12
+        add     r5, r5, lr
+        ldmia   r1!, {r8, r9, r12, lr}  @ two bins of right
+        add     r6, r6, r8
+        add     r7, r7, r9
+        add     r6, r6, r12
+        add     r7, r7, lr
+        subs    r2, r2, #1
+        bne     2b
+        @ SL = r4 + j r5, SR = r6 + j r7: the frame's statistics to out[0].
+3:      ldr     r12, [sp, #36]          @ out
+        smull   r8, r9, r4, r4
+        smlal   r8, r9, r5, r5          @ |SL|^2
+        smull   r10, r11, r6, r6
+        smlal   r10, r11, r7, r7        @ |SR|^2
+        stmia   r12, {r8-r11}
+        smull   r8, r9, r4, r6
+        smlal   r8, r9, r5, r7          @ cross_re
+        smull   r10, r11, r5, r6
+        smull   r0, r1, r4, r7
+        subs    r10, r10, r0
+        sbc     r11, r11, r1            @ cross_im
+        add     r2, r12, #16
+        stmia   r2, {r8-r11}
+        ldr     r0, =0x73333332         @ alpha
+        ldr     r1, =0x0CCCCCCC         @ beta
+        SMOOTH  2, r8, r9
+        SMOOTH  3, r10, r11
+        ldmia   r12, {r8-r11}           @ the powers again
+        SMOOTH  0, r8, r9
+        SMOOTH  1, r10, r11
+        mov     r0, r12
+        add     r1, r12, #32
+        pop     {r4-r11, lr}
+        b       az_gain_quotient_armv5e @ the quotient operands of out[0], out[1]
+        .ltorg
+        .size   az_sep_band_stats_armv5e, . - az_sep_band_stats_armv5e
+
+@ r0 out, r1 left, r2 right, r3 bins left, r4 gain, r5 scale, r6-r11 work.
+        .global az_sep_centre_bins_armv5e
+        .hidden az_sep_centre_bins_armv5e
+        .type   az_sep_centre_bins_armv5e, %function
+        .align  2
+        .macro  CENTRE_BIN
+        ldmia   r1!, {r6, r7}           @ l.re, l.im
+        ldmia   r2!, {r8, r9}           @ r.re, r.im
+        smull   r10, r11, r6, r4
+        smlal   r10, r11, r8, r4        @ r11 = t of the real part
+        smull   r10, r6, r11, r5
+        mov     r10, r10, lsr #31
+        orr     r6, r10, r6, lsl #1
+        smull   r10, r11, r7, r4
+        smlal   r10, r11, r9, r4        @ r11 = t of the imaginary part
+        smull   r10, r7, r11, r5
+        mov     r10, r10, lsr #31
+        orr     r7, r10, r7, lsl #1
+        stmia   r0!, {r6, r7}
+        .endm
+
+az_sep_centre_bins_armv5e:
+        cmp     r3, #0
+        bxle    lr
+        push    {r4-r11, lr}
+        ldr     r4, [sp, #36]           @ gain
+        ldr     r5, [sp, #40]           @ scale
+        tst     r3, #1
+        beq     1f
+        CENTRE_BIN                      @ n odd: the first bin alone
+        subs    r3, r3, #1
+        beq     2f
+1:      CENTRE_BIN                      @ two bins per turn
+        CENTRE_BIN
+        subs    r3, r3, #2
+        bgt     1b
+2:      pop     {r4-r11, pc}
+        .size   az_sep_centre_bins_armv5e, . - az_sep_centre_bins_armv5e
+
+@ \n = N(x, \step) of the signed 64-bit x = \hi:\lo (step 3 or 7): 0 for
+@ x <= 0x7FFFFFFE; otherwise, with len the bit length of x (31..63),
+@ n0 = step ceil((len - 31) / step), the division by the step a multiply
+@ and shift exact over that range (floor(v / 3) = ((v + 1) 21) >> 6 for
+@ v < 64, floor(v / 7) = (37 v) >> 8 for v < 85), and one step more when
+@ x >> n0 is exactly 0x7FFFFFFF (clz_norm_shift). \t, \u scratch.
+        .macro  NORM step, lo, hi, n, t, u
+        cmn     \lo, #0x80000001
+        sbcs    \t, \hi, #0             @ x - 0x7FFFFFFF
+        movlt   \n, #0
+        blt     .Lnorm_done\@
+        cmp     \hi, #0
+        clzne   \t, \hi
+        rsbne   \t, \t, #64
+        clzeq   \t, \lo
+        rsbeq   \t, \t, #32             @ len
+        .if     \step == 3
+        sub     \t, \t, #28             @ v + 1, v = len - 31 + 2
+        add     \u, \t, \t, lsl #2
+        add     \t, \t, \u, lsl #2      @ 21 (v + 1)
+        mov     \t, \t, lsr #6
+        add     \n, \t, \t, lsl #1
+        .else
+        sub     \t, \t, #25             @ v = len - 31 + 6
+        add     \u, \t, \t, lsl #2
+        add     \t, \u, \t, lsl #5      @ 37 v
+        mov     \t, \t, lsr #8
+        rsb     \n, \t, \t, lsl #3
+        .endif
+        rsb     \u, \n, #32
+        mov     \t, \lo, lsr \n
+        orr     \t, \t, \hi, lsl \u
+        subs    \u, \n, #32
+        orrpl   \t, \t, \hi, asr \u     @ low word of x >> n0
+        cmn     \t, #0x80000001         @ equal to 0x7FFFFFFF?
+        addeq   \n, \n, #\step
+.Lnorm_done\@:
+        .endm
+
+@ \lo = low word of (\hi:\lo >> n), 0 <= n <= 63, with \u = 32 - n and the
+@ flags of \w = n - 32 (SUBS) set: register shifts of 32 or more give 0.
+        .macro  LO32 lo, hi, n, u, w
+        mov     \lo, \lo, lsr \n
+        orr     \lo, \lo, \hi, lsl \u
+        orrpl   \lo, \lo, \hi, asr \w
+        .endm
+
+@ \lo:\hi = max(\lo:\hi, \blo:\bhi), signed; \t scratch.
+        .macro  MAX64 lo, hi, blo, bhi, t
+        cmp     \lo, \blo
+        sbcs    \t, \hi, \bhi
+        movlt   \lo, \blo
+        movlt   \hi, \bhi
+        .endm
+
+        .macro  ABS64 lo, hi
+        cmp     \hi, #0
+        bge     .Labs_done\@
+        rsbs    \lo, \lo, #0
+        rsc     \hi, \hi, #0
+.Labs_done\@:
+        .endm
+
+@ The four pairs r2:r3, r4:r5, r6:r7, r8:r9 to the low words of their
+@ shifts by N(max, 3) of the largest r10:r11, then r10:r11 = r6^2 + r8^2.
+        .macro  NORMALISE3
+        NORM    3, r10, r11, r0, r12, lr
+        rsb     r12, r0, #32
+        subs    lr, r0, #32
+        LO32    r6, r7, r0, r12, lr
+        LO32    r8, r9, r0, r12, lr
+        LO32    r2, r3, r0, r12, lr
+        LO32    r4, r5, r0, r12, lr
+        smull   r10, r11, r6, r6
+        smlal   r10, r11, r8, r8
+        .endm
+
+        .global az_gain_quotient_armv5e
+        .hidden az_gain_quotient_armv5e
+        .type   az_gain_quotient_armv5e, %function
+        .align  2
+az_gain_quotient_armv5e:
+        push    {r1, r4-r11, lr}
+        @ The frame: shift sh1 of the largest of the powers and |cross|.
+        ldmia   r0, {r2-r9}             @ PL r2:r3, PR r4:r5, CR r6:r7, CI r8:r9
+        ABS64   r6, r7
+        ABS64   r8, r9
+        mov     r10, r2
+        mov     r11, r3
+        MAX64   r10, r11, r4, r5, r12
+        MAX64   r10, r11, r6, r7, r12
+        MAX64   r10, r11, r8, r9, r12
+        NORMALISE3                      @ r10:r11 = num1
+        add     r2, r2, r2, lsr #31
+        mov     r2, r2, asr #1
+        add     r4, r4, r4, lsr #31
+        add     r2, r2, r4, asr #1      @ s = half(pl) + half(pr)
+        smull   r4, r5, r2, r2          @ den1
+        push    {r4, r5, r10, r11}
+        @ The averages: shift sh2 of the largest of the powers (at least 0)
+        @ and the signed cross averages.
+        ldr     r1, [sp, #16]
+        ldmia   r1, {r2-r9}             @ AL r2:r3, AR r4:r5, XR r6:r7, XI r8:r9
+        mov     r10, r2
+        mov     r11, r3
+        MAX64   r10, r11, r4, r5, r12
+        cmp     r11, #0
+        movlt   r10, #0
+        movlt   r11, #0
+        MAX64   r10, r11, r6, r7, r12
+        MAX64   r10, r11, r8, r9, r12
+        NORMALISE3                      @ r10:r11 = num2
+        smull   r6, r7, r2, r4          @ den2
+        pop     {r2, r3, r8, r9}        @ den1 r2:r3, num1 r8:r9
+        @ The joint shifts sh3, sh4 of each pair and the two products.
+        mov     r4, r2
+        mov     r5, r3
+        MAX64   r4, r5, r8, r9, r12
+        NORM    7, r4, r5, r0, r12, lr
+        rsb     r12, r0, #32
+        subs    lr, r0, #32
+        LO32    r8, r9, r0, r12, lr
+        LO32    r2, r3, r0, r12, lr
+        mov     r4, r6
+        mov     r5, r7
+        MAX64   r4, r5, r10, r11, r12
+        NORM    7, r4, r5, r1, r12, lr
+        rsb     r12, r1, #32
+        subs    lr, r1, #32
+        LO32    r10, r11, r1, r12, lr
+        LO32    r6, r7, r1, r12, lr
+        smull   r4, r5, r8, r10
+        mov     r0, r4, lsr #31
+        orr     r0, r0, r5, lsl #1      @ num
+        smull   r4, r5, r2, r6
+        mov     r1, r4, lsr #31
+        orr     r1, r1, r5, lsl #1      @ den
+        pop     {r2, r4-r11, pc}
+        .size   az_gain_quotient_armv5e, . - az_gain_quotient_armv5e
+
+        .section .note.GNU-stack, "", %progbits
