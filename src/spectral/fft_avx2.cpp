@@ -270,20 +270,18 @@ void fft_forward_avx2(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
 }
 
 // Inverse DIF, spans 1 .. n/2, the passes of the forward transform in
-// reverse order (the span 4 joins the narrow pass when the count of spans
-// from 4 to n/2 is odd).
+// reverse order: the spans 1 and 2 in one pass, a single span 4 where the
+// count of spans from 4 to n/2 is odd, then pairs of wider spans per pass.
 void fft_inverse_avx2(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
     if (n < 16) {
         az_ifft_radix2_dif_sp(buf, n, twiddle);
         return;
     }
-    const bool odd_wide = (__builtin_ctz(static_cast<unsigned>(n)) - 2) % 2 == 1;
+    narrow_stages<false, false>(buf, n, twiddle);
     int32_t h = 4;
-    if (odd_wide) {
-        narrow_stages<false, true>(buf, n, twiddle);
+    if ((__builtin_ctz(static_cast<unsigned>(n)) - 2) % 2 == 1) {
+        wide_stage<false>(buf, 4, n / 8, twiddle);
         h = 8;
-    } else {
-        narrow_stages<false, false>(buf, n, twiddle);
     }
     for (; 4 * h <= n; h *= 4) wide_stages2<false>(buf, 2 * h, n / (4 * h), twiddle);
 }
