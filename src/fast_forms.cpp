@@ -47,6 +47,7 @@ void fft_forward_neon(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void fft_inverse_neon(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void cpx_conj_neon(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
 void separation_a64(AzCntrState *st, const AzTableSet *tables, int32_t scale);
+void highpass3_neon(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
 #endif
 
 #if defined(AZ_X86_FAST_FORMS)
@@ -116,7 +117,7 @@ constexpr AzFastForms kFastest{.fill = az_fill_cpxbuf,
                                .cpx_conj = az::cpx_conj_neon,
                                .overlap_add = az_overlabadd,
                                .separation = az::separation_a64,
-                               .highpass3 = az::highpass3_portable,
+                               .highpass3 = az::highpass3_neon,
                                .mix_block = az::mix_block,  // hardware float: the portable mix
                                .limiter = az::limit_block_fused,
                                .delay_subtract_to16 = az::delay_subtract_to16,
