@@ -48,6 +48,7 @@ void fft_inverse_neon(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void cpx_conj_neon(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
 void separation_a64(AzCntrState *st, const AzTableSet *tables, int32_t scale);
 void highpass3_neon(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
+void split_neon(ComplexQ31 *Z, ComplexQ31 *Y);
 #endif
 
 #if defined(AZ_X86_FAST_FORMS)
@@ -113,7 +114,7 @@ constexpr AzFastForms kFastest{.fill = az_fill_cpxbuf,
                                .fft_forward = az::fft_forward_neon,
                                .fft_inverse = az::fft_inverse_neon,
                                .bit_reverse = az::bit_reverse_by_table,
-                               .split = az_doubleDFT,
+                               .split = az::split_neon,
                                .cpx_conj = az::cpx_conj_neon,
                                .overlap_add = az_overlabadd,
                                .separation = az::separation_a64,
