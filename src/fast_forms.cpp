@@ -49,6 +49,8 @@ void cpx_conj_neon(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
 void separation_a64(AzCntrState *st, const AzTableSet *tables, int32_t scale);
 void highpass3_neon(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
 void split_neon(ComplexQ31 *Z, ComplexQ31 *Y);
+int32_t delay_subtract_to16_neon(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre,
+                                 int32_t *ring_l, int32_t *ring_r, int32_t idx, int32_t n);
 #endif
 
 #if defined(AZ_X86_FAST_FORMS)
@@ -121,7 +123,7 @@ constexpr AzFastForms kFastest{.fill = az_fill_cpxbuf,
                                .highpass3 = az::highpass3_neon,
                                .mix_block = az::mix_block,  // hardware float: the portable mix
                                .limiter = az::limit_block_fused,
-                               .delay_subtract_to16 = az::delay_subtract_to16,
+                               .delay_subtract_to16 = az::delay_subtract_to16_neon,
                                .isa = "neon"};
 #elif defined(AZ_X86_FAST_FORMS)
 // Taken only where the CPU has AVX2 (fastest() below).
