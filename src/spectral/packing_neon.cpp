@@ -7,6 +7,7 @@
 #include <arm_neon.h>
 
 #include "fixed_point.h"
+#include "spectral/lanes_neon.h"
 #include "spectral/packing.h"
 #include "tovelin_audiozoom.h"
 
@@ -15,11 +16,6 @@ namespace az {
 void split_neon(ComplexQ31 *Z, ComplexQ31 *Y);
 
 namespace {
-
-// Lanes 3, 2, 1, 0 of a vector of words.
-inline int32x4_t reverse(int32x4_t v, uint8x16_t order) {
-    return vreinterpretq_s32_u8(vqtbl1q_u8(vreinterpretq_u8_s32(v), order));
-}
 
 // half32 of every lane: (v + (v >>> 31)) >> 1, v / 2 truncated toward zero;
 // the sum wraps.
@@ -30,7 +26,7 @@ inline int32x4_t half(int32x4_t v) {
 
 // Four words of one part in reverse order, reversed back into bin order.
 inline void store_reversed(ComplexQ31 *p, int32x4_t re, int32x4_t im, uint8x16_t order) {
-    vst2q_s32(&p->re, int32x4x2_t{{reverse(re, order), reverse(im, order)}});
+    vst2q_s32(&p->re, int32x4x2_t{{reverse_words(re, order), reverse_words(im, order)}});
 }
 
 }  // namespace
@@ -39,14 +35,13 @@ inline void store_reversed(ComplexQ31 *p, int32x4_t re, int32x4_t im, uint8x16_t
 // bi), r = half(ai + bi), s = half(br - ar); Z[k] = (p, q), Z[512-k] = (p, -q),
 // Y[k] = (r, s), Y[512-k] = (r, -s).
 void split_neon(ComplexQ31 *Z, ComplexQ31 *Y) {
-    static constexpr uint8_t kReverse[16] = {12, 13, 14, 15, 8, 9, 10, 11, 4, 5, 6, 7, 0, 1, 2, 3};
-    const uint8x16_t order = vld1q_u8(kReverse);
+    const uint8x16_t order = reverse_words_order();
     Y[0] = {Z[0].im, 0};
     Z[0].im = 0;
     int k = 1;
     for (; k + 3 <= 255; k += 4) {
         const int32x4x2_t a = vld2q_s32(&Z[k].re), bm = vld2q_s32(&Z[509 - k].re);
-        const int32x4_t br = reverse(bm.val[0], order), bi = reverse(bm.val[1], order);
+        const int32x4_t br = reverse_words(bm.val[0], order), bi = reverse_words(bm.val[1], order);
         const int32x4_t p = half(vaddq_s32(a.val[0], br)), q = half(vsubq_s32(a.val[1], bi));
         const int32x4_t r = half(vaddq_s32(a.val[1], bi)), s = half(vsubq_s32(br, a.val[0]));
         vst2q_s32(&Z[k].re, int32x4x2_t{{p, q}});
