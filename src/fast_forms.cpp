@@ -51,6 +51,8 @@ void highpass3_neon(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, A
 void split_neon(ComplexQ31 *Z, ComplexQ31 *Y);
 int32_t delay_subtract_to16_neon(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre,
                                  int32_t *ring_l, int32_t *ring_r, int32_t idx, int32_t n);
+void mix_block_neon(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
+                    float ambient_gain);
 #endif
 
 #if defined(AZ_X86_FAST_FORMS)
@@ -121,7 +123,7 @@ constexpr AzFastForms kFastest{.fill = az_fill_cpxbuf,
                                .overlap_add = az_overlabadd,
                                .separation = az::separation_a64,
                                .highpass3 = az::highpass3_neon,
-                               .mix_block = az::mix_block,  // hardware float: the portable mix
+                               .mix_block = az::mix_block_neon,
                                .limiter = az::limit_block_fused,
                                .delay_subtract_to16 = az::delay_subtract_to16_neon,
                                .isa = "neon"};
