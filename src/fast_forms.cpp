@@ -41,12 +41,11 @@ void to_host16_armv5e(const int32_t *left, const int32_t *right, int16_t *dst, i
 #endif
 
 #if defined(AZ_NEON_FAST_FORMS)
-// AArch64 forms (src/*/*_neon.cpp, src/*/*_a64.cpp for scalar A64), each
-// equal to its portable kernel.
+// AArch64 forms (src/*/*_neon.cpp), each equal to its portable kernel.
 void fft_forward_neon(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void fft_inverse_neon(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void cpx_conj_neon(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
-void separation_a64(AzCntrState *st, const AzTableSet *tables, int32_t scale);
+void separation_neon(AzCntrState *st, const AzTableSet *tables, int32_t scale);
 void highpass3_neon(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
 void split_neon(ComplexQ31 *Z, ComplexQ31 *Y);
 int32_t delay_subtract_to16_neon(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre,
@@ -121,7 +120,7 @@ constexpr AzFastForms kFastest{.fill = az_fill_cpxbuf,
                                .split = az::split_neon,
                                .cpx_conj = az::cpx_conj_neon,
                                .overlap_add = az_overlabadd,
-                               .separation = az::separation_a64,
+                               .separation = az::separation_neon,
                                .highpass3 = az::highpass3_neon,
                                .mix_block = az::mix_block_neon,
                                .limiter = az::limit_block_fused,

@@ -1,4 +1,4 @@
-// separation_a64.cpp - the direct/ambient separation on AArch64: the frame
+// separation_neon.cpp - the direct/ambient separation on AArch64: the frame
 // loop of separation_frame.h with the normalising shift found by one CLZ
 // (clz_norm_shift) and the 31-step restoring division as one 64-bit UDIV
 // (div31_by_divide); both compute the portable functions exactly (the tests
@@ -17,7 +17,7 @@
 
 namespace az {
 
-void separation_a64(AzCntrState *st, const AzTableSet *tables, int32_t scale);
+void separation_neon(AzCntrState *st, const AzTableSet *tables, int32_t scale);
 
 namespace {
 
@@ -101,7 +101,7 @@ void write_all_bins(ComplexQ31 *out, const ComplexQ31 *left, const ComplexQ31 *r
 
 }  // namespace
 
-void separation_a64(AzCntrState *st, const AzTableSet *tables, int32_t) {
+void separation_neon(AzCntrState *st, const AzTableSet *tables, int32_t) {
     const int32_t *edges = st->band_edges;
     const int32_t bands = st->band_count;
     // The one-pass output needs the running output position to be the bin
