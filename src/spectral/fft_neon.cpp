@@ -99,6 +99,27 @@ inline int32x4_t cross_lane_q15(int32x4_t x0, int32x4_t x1, int32x4_t w) {
     return vshrn_high_n_s64(vshrn_n_s64(lo, 15), hi, 15);
 }
 
+// As dot_lane_q15 and cross_lane_q15, the low words gathered by UZP1 from
+// two full shifts instead of SHRN/SHRN2: one instruction more, but none of
+// its operands tied, which spares the register moves before an ST2 that
+// takes the result.
+template <int A, int B>
+inline int32x4_t dot_lane_q15_free(int32x4_t x0, int32x4_t x1, int32x4_t w) {
+    int64x2_t lo = vmull_laneq_s32(vget_low_s32(x0), w, A);
+    lo = vmlal_laneq_s32(lo, vget_low_s32(x1), w, B);
+    int64x2_t hi = vmull_high_laneq_s32(x0, w, A);
+    hi = vmlal_high_laneq_s32(hi, x1, w, B);
+    return vuzp1q_s32(vreinterpretq_s32_s64(vshrq_n_s64(lo, 15)), vreinterpretq_s32_s64(vshrq_n_s64(hi, 15)));
+}
+template <int A, int B>
+inline int32x4_t cross_lane_q15_free(int32x4_t x0, int32x4_t x1, int32x4_t w) {
+    int64x2_t lo = vmull_laneq_s32(vget_low_s32(x0), w, A);
+    lo = vmlsl_laneq_s32(lo, vget_low_s32(x1), w, B);
+    int64x2_t hi = vmull_high_laneq_s32(x0, w, A);
+    hi = vmlsl_high_laneq_s32(hi, x1, w, B);
+    return vuzp1q_s32(vreinterpretq_s32_s64(vshrq_n_s64(lo, 15)), vreinterpretq_s32_s64(vshrq_n_s64(hi, 15)));
+}
+
 // Which products a group's twiddle takes: general ones with the twiddle's
 // re, im in lanes R, R + 1 of its vector; the unit twiddles by SQDMULH.
 enum class Tw { general, unit0, unit1 };
@@ -126,8 +147,9 @@ inline void fwd(int32x4_t &ar, int32x4_t &ai, int32x4_t &br, int32x4_t &bi, int3
     ai = vaddq_s32(ai, ti);
 }
 
-// Inverse butterflies on lanes: a' = a + b; b' = (a - b) w.
-template <Tw kind, int R = 0>
+// Inverse butterflies on lanes: a' = a + b; b' = (a - b) w. kStored: the
+// results go straight to an ST2 (the narrowing without tied operands).
+template <Tw kind, int R = 0, bool kStored = false>
 inline void inv(int32x4_t &ar, int32x4_t &ai, int32x4_t &br, int32x4_t &bi, int32x4_t w) {
     const int32x4_t dr = vsubq_s32(ar, br), di = vsubq_s32(ai, bi);
     ar = vaddq_s32(ar, br);
@@ -139,8 +161,13 @@ inline void inv(int32x4_t &ar, int32x4_t &ai, int32x4_t &br, int32x4_t &bi, int3
         br = vqdmulhq_s32(di, kNegUnit);
         bi = vqdmulhq_s32(dr, kUnit);
     } else {
-        br = cross_lane_q15<R, R + 1>(dr, di, w);
-        bi = dot_lane_q15<R + 1, R>(dr, di, w);
+        if constexpr (kStored) {
+            br = cross_lane_q15_free<R, R + 1>(dr, di, w);
+            bi = dot_lane_q15_free<R + 1, R>(dr, di, w);
+        } else {
+            br = cross_lane_q15<R, R + 1>(dr, di, w);
+            bi = dot_lane_q15<R + 1, R>(dr, di, w);
+        }
     }
 }
 
@@ -179,8 +206,8 @@ void group_pair(ComplexQ31 *p, int32_t h, int big) {
         } else {
             inv<kLow, 0>(x0.val[0], x0.val[1], x1.val[0], x1.val[1], wn);
             inv<kHigh, 2>(x2.val[0], x2.val[1], x3.val[0], x3.val[1], wn);
-            inv<kWide>(x0.val[0], x0.val[1], x2.val[0], x2.val[1], ww);
-            inv<kWide>(x1.val[0], x1.val[1], x3.val[0], x3.val[1], ww);
+            inv<kWide, 0, true>(x0.val[0], x0.val[1], x2.val[0], x2.val[1], ww);
+            inv<kWide, 0, true>(x1.val[0], x1.val[1], x3.val[0], x3.val[1], ww);
         }
         vst2q_s32(&p[j].re, x0);
         vst2q_s32(&p[j + h].re, x1);
