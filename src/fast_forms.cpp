@@ -41,12 +41,17 @@ void to_host16_armv5e(const int32_t *left, const int32_t *right, int16_t *dst, i
 #endif
 
 #if defined(AZ_NEON_FAST_FORMS)
-// AArch64 forms (src/*/*_neon.cpp, src/*/*_a64.cpp for scalar A64), each
-// equal to its portable kernel.
+// AArch64 forms (src/*/*_neon.cpp), each equal to its portable kernel.
 void fft_forward_neon(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void fft_inverse_neon(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void cpx_conj_neon(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
-void separation_a64(AzCntrState *st, const AzTableSet *tables, int32_t scale);
+void separation_neon(AzCntrState *st, const AzTableSet *tables, int32_t scale);
+void highpass3_neon(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
+void split_neon(ComplexQ31 *Z, ComplexQ31 *Y);
+int32_t delay_subtract_to16_neon(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre,
+                                 int32_t *ring_l, int32_t *ring_r, int32_t idx, int32_t n);
+void mix_block_neon(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
+                    float ambient_gain);
 #endif
 
 #if defined(AZ_X86_FAST_FORMS)
@@ -118,14 +123,14 @@ constexpr AzFastForms kFastest{.fill = az_fill_cpxbuf,
                                .fft_forward = az::fft_forward_neon,
                                .fft_inverse = az::fft_inverse_neon,
                                .bit_reverse = az::bit_reverse_by_table,
-                               .split = az_doubleDFT,
+                               .split = az::split_neon,
                                .cpx_conj = az::cpx_conj_neon,
                                .overlap_add = az_overlabadd,
-                               .separation = az::separation_a64,
-                               .highpass3 = az::highpass3_portable,
-                               .mix_block = az::mix_block,  // hardware float: the portable mix
+                               .separation = az::separation_neon,
+                               .highpass3 = az::highpass3_neon,
+                               .mix_block = az::mix_block_neon,
                                .limiter = az::limit_block_fused,
-                               .delay_subtract_to16 = az::delay_subtract_to16,
+                               .delay_subtract_to16 = az::delay_subtract_to16_neon,
                                .isa = "neon"};
 #elif defined(AZ_X86_FAST_FORMS)
 // Taken only where the CPU has AVX2 (fastest() below).

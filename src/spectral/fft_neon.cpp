@@ -23,16 +23,34 @@ namespace az {
 
 namespace {
 
-// az_fft_radix2_sp_twiddle_512 as 32-bit words: re/im for span 1, and
-// re2/im2 with every entry twice for span 2. Built at load.
+// az_fft_radix2_sp_twiddle_512 as 32-bit words, built at load: wide[2g],
+// wide[2g + 1] = re, im of twiddle g (the multiplier operands of the paired
+// stages, taken by lane); and per span-4 group g of the last pass its five
+// twiddle vectors, read in one go: span 2 (twiddles 2g, 2g, 2g+1, 2g+1),
+// span 1 (twiddles 4g .. 4g+3) and span 4 (twiddle g in lanes 0 and 1).
 struct TwiddleNeon {
-    int32_t re[256], im[256], re2[512], im2[512];
+    struct Last {
+        int32_t re2[4], im2[4], re1[4], im1[4], w4[4];
+    };
+    int32_t wide[512];
+    Last last[64];
     bool usable;
-    TwiddleNeon() noexcept : re{}, im{}, re2{}, im2{}, usable(false) {
+    TwiddleNeon() noexcept : wide{}, last{}, usable(false) {
         const ComplexQ15 *t = az_fft_radix2_sp_twiddle_512;
         for (int g = 0; g < 256; ++g) {
-            re[g] = re2[2 * g] = re2[2 * g + 1] = t[g].re;
-            im[g] = im2[2 * g] = im2[2 * g + 1] = t[g].im;
+            wide[2 * g] = t[g].re;
+            wide[2 * g + 1] = t[g].im;
+        }
+        for (int g = 0; g < 64; ++g) {
+            Last &l = last[g];
+            for (int k = 0; k < 4; ++k) {
+                l.re2[k] = t[2 * g + k / 2].re;
+                l.im2[k] = t[2 * g + k / 2].im;
+                l.re1[k] = t[4 * g + k].re;
+                l.im1[k] = t[4 * g + k].im;
+            }
+            l.w4[0] = t[g].re;
+            l.w4[1] = t[g].im;
         }
         usable = t[0].re == 32767 && t[0].im == 0 && t[1].re == 0 && t[1].im == 32767;
     }
@@ -60,34 +78,68 @@ inline int32x4_t cross_q15(int32x4_t x0, int32x4_t y0, int32x4_t x1, int32x4_t y
     return vshrn_high_n_s64(vshrn_n_s64(lo, 15), hi, 15);
 }
 
-// Which products a group's twiddle takes.
+// (x0 w[A] + x1 w[B]) >> 15 per lane, low words: one twiddle for all lanes,
+// its words taken by lane (SMULL/SMLAL by element).
+template <int A, int B>
+inline int32x4_t dot_lane_q15(int32x4_t x0, int32x4_t x1, int32x4_t w) {
+    int64x2_t lo = vmull_laneq_s32(vget_low_s32(x0), w, A);
+    lo = vmlal_laneq_s32(lo, vget_low_s32(x1), w, B);
+    int64x2_t hi = vmull_high_laneq_s32(x0, w, A);
+    hi = vmlal_high_laneq_s32(hi, x1, w, B);
+    return vshrn_high_n_s64(vshrn_n_s64(lo, 15), hi, 15);
+}
+
+// (x0 w[A] - x1 w[B]) >> 15 per lane, low words.
+template <int A, int B>
+inline int32x4_t cross_lane_q15(int32x4_t x0, int32x4_t x1, int32x4_t w) {
+    int64x2_t lo = vmull_laneq_s32(vget_low_s32(x0), w, A);
+    lo = vmlsl_laneq_s32(lo, vget_low_s32(x1), w, B);
+    int64x2_t hi = vmull_high_laneq_s32(x0, w, A);
+    hi = vmlsl_high_laneq_s32(hi, x1, w, B);
+    return vshrn_high_n_s64(vshrn_n_s64(lo, 15), hi, 15);
+}
+
+// As dot_lane_q15 and cross_lane_q15, the low words gathered by UZP1 from
+// two full shifts instead of SHRN/SHRN2: one instruction more, but none of
+// its operands tied, which spares the register moves before an ST2 that
+// takes the result.
+template <int A, int B>
+inline int32x4_t dot_lane_q15_free(int32x4_t x0, int32x4_t x1, int32x4_t w) {
+    int64x2_t lo = vmull_laneq_s32(vget_low_s32(x0), w, A);
+    lo = vmlal_laneq_s32(lo, vget_low_s32(x1), w, B);
+    int64x2_t hi = vmull_high_laneq_s32(x0, w, A);
+    hi = vmlal_high_laneq_s32(hi, x1, w, B);
+    return vuzp1q_s32(vreinterpretq_s32_s64(vshrq_n_s64(lo, 15)), vreinterpretq_s32_s64(vshrq_n_s64(hi, 15)));
+}
+template <int A, int B>
+inline int32x4_t cross_lane_q15_free(int32x4_t x0, int32x4_t x1, int32x4_t w) {
+    int64x2_t lo = vmull_laneq_s32(vget_low_s32(x0), w, A);
+    lo = vmlsl_laneq_s32(lo, vget_low_s32(x1), w, B);
+    int64x2_t hi = vmull_high_laneq_s32(x0, w, A);
+    hi = vmlsl_high_laneq_s32(hi, x1, w, B);
+    return vuzp1q_s32(vreinterpretq_s32_s64(vshrq_n_s64(lo, 15)), vreinterpretq_s32_s64(vshrq_n_s64(hi, 15)));
+}
+
+// Which products a group's twiddle takes: general ones with the twiddle's
+// re, im in lanes R, R + 1 of its vector; the unit twiddles by SQDMULH.
 enum class Tw { general, unit0, unit1 };
 
-// The twiddle operands of a group: w itself for the general kind, the
-// SQDMULH factors 32767 << 16 and -32767 << 16 for the unit kinds.
-template <Tw kind>
-inline int32x4_t twiddle_re(int g) {
-    return vdupq_n_s32(kind == Tw::general ? g_tw.re[g] : kUnitQ31);
-}
-template <Tw kind>
-inline int32x4_t twiddle_im(int g) {
-    return vdupq_n_s32(kind == Tw::general ? g_tw.im[g] : kNegUnitQ31);
-}
+const int32x4_t kUnit = vdupq_n_s32(kUnitQ31);
+const int32x4_t kNegUnit = vdupq_n_s32(kNegUnitQ31);
 
 // Forward butterflies on lanes: t = b conj(w); b' = a - t, a' = a + t.
-// Unit kinds: wr = 32767 << 16, wi = -32767 << 16.
-template <Tw kind>
-inline void fwd(int32x4_t &ar, int32x4_t &ai, int32x4_t &br, int32x4_t &bi, int32x4_t wr, int32x4_t wi) {
+template <Tw kind, int R = 0>
+inline void fwd(int32x4_t &ar, int32x4_t &ai, int32x4_t &br, int32x4_t &bi, int32x4_t w) {
     int32x4_t tr, ti;
     if constexpr (kind == Tw::unit0) {
-        tr = vqdmulhq_s32(br, wr);
-        ti = vqdmulhq_s32(bi, wr);
+        tr = vqdmulhq_s32(br, kUnit);
+        ti = vqdmulhq_s32(bi, kUnit);
     } else if constexpr (kind == Tw::unit1) {
-        tr = vqdmulhq_s32(bi, wr);
-        ti = vqdmulhq_s32(br, wi);
+        tr = vqdmulhq_s32(bi, kUnit);
+        ti = vqdmulhq_s32(br, kNegUnit);
     } else {
-        tr = dot_q15(br, wr, bi, wi);
-        ti = cross_q15(bi, wr, br, wi);
+        tr = dot_lane_q15<R, R + 1>(br, bi, w);
+        ti = cross_lane_q15<R, R + 1>(bi, br, w);
     }
     br = vsubq_s32(ar, tr);
     bi = vsubq_s32(ai, ti);
@@ -95,47 +147,67 @@ inline void fwd(int32x4_t &ar, int32x4_t &ai, int32x4_t &br, int32x4_t &bi, int3
     ai = vaddq_s32(ai, ti);
 }
 
-// Inverse butterflies on lanes: a' = a + b; b' = (a - b) w (operands as
-// for fwd).
-template <Tw kind>
-inline void inv(int32x4_t &ar, int32x4_t &ai, int32x4_t &br, int32x4_t &bi, int32x4_t wr, int32x4_t wi) {
+// Inverse butterflies on lanes: a' = a + b; b' = (a - b) w. kStored: the
+// results go straight to an ST2 (the narrowing without tied operands).
+template <Tw kind, int R = 0, bool kStored = false>
+inline void inv(int32x4_t &ar, int32x4_t &ai, int32x4_t &br, int32x4_t &bi, int32x4_t w) {
     const int32x4_t dr = vsubq_s32(ar, br), di = vsubq_s32(ai, bi);
     ar = vaddq_s32(ar, br);
     ai = vaddq_s32(ai, bi);
     if constexpr (kind == Tw::unit0) {
-        br = vqdmulhq_s32(dr, wr);
-        bi = vqdmulhq_s32(di, wr);
+        br = vqdmulhq_s32(dr, kUnit);
+        bi = vqdmulhq_s32(di, kUnit);
     } else if constexpr (kind == Tw::unit1) {
-        br = vqdmulhq_s32(di, wi);
-        bi = vqdmulhq_s32(dr, wr);
+        br = vqdmulhq_s32(di, kNegUnit);
+        bi = vqdmulhq_s32(dr, kUnit);
     } else {
-        br = cross_q15(dr, wr, di, wi);
-        bi = dot_q15(dr, wi, di, wr);
+        if constexpr (kStored) {
+            br = cross_lane_q15_free<R, R + 1>(dr, di, w);
+            bi = dot_lane_q15_free<R + 1, R>(dr, di, w);
+        } else {
+            br = cross_lane_q15<R, R + 1>(dr, di, w);
+            bi = dot_lane_q15<R + 1, R>(dr, di, w);
+        }
     }
+}
+
+// The per-lane twiddle butterflies of the last pass (wr, wi one per lane).
+inline void fwd_lanes(int32x4_t &ar, int32x4_t &ai, int32x4_t &br, int32x4_t &bi, int32x4_t wr, int32x4_t wi) {
+    const int32x4_t tr = dot_q15(br, wr, bi, wi), ti = cross_q15(bi, wr, br, wi);
+    br = vsubq_s32(ar, tr);
+    bi = vsubq_s32(ai, ti);
+    ar = vaddq_s32(ar, tr);
+    ai = vaddq_s32(ai, ti);
+}
+inline void inv_lanes(int32x4_t &ar, int32x4_t &ai, int32x4_t &br, int32x4_t &bi, int32x4_t wr, int32x4_t wi) {
+    const int32x4_t dr = vsubq_s32(ar, br), di = vsubq_s32(ai, bi);
+    ar = vaddq_s32(ar, br);
+    ai = vaddq_s32(ai, bi);
+    br = cross_q15(dr, wr, di, wi);
+    bi = dot_q15(dr, wi, di, wr);
 }
 
 // Two stages in one pass: group G of span 2h (twiddle G) and the two groups
 // 2G, 2G + 1 of span h that it holds, h >= 4; four butterflies of each
 // stage per turn on x0..x3 = elements j, j + h, j + 2h, j + 3h of the group.
 // The forward transform runs the span-2h stage first, the inverse second.
+// Twiddles by lane: G in lanes 0, 1 of ww; 2G and 2G + 1 in wn.
 template <bool kForward, Tw kWide, Tw kLow, Tw kHigh>
 void group_pair(ComplexQ31 *p, int32_t h, int big) {
-    const int32x4_t wr = twiddle_re<kWide>(big), wi = twiddle_im<kWide>(big);
-    const int32x4_t lr = twiddle_re<kLow>(2 * big), li = twiddle_im<kLow>(2 * big);
-    const int32x4_t hr = twiddle_re<kHigh>(2 * big + 1), hi = twiddle_im<kHigh>(2 * big + 1);
+    const int32x4_t ww = vld1q_s32(&g_tw.wide[2 * big]), wn = vld1q_s32(&g_tw.wide[4 * big]);
     for (int32_t j = 0; j < h; j += 4) {
         int32x4x2_t x0 = vld2q_s32(&p[j].re), x1 = vld2q_s32(&p[j + h].re);
         int32x4x2_t x2 = vld2q_s32(&p[j + 2 * h].re), x3 = vld2q_s32(&p[j + 3 * h].re);
         if constexpr (kForward) {
-            fwd<kWide>(x0.val[0], x0.val[1], x2.val[0], x2.val[1], wr, wi);
-            fwd<kWide>(x1.val[0], x1.val[1], x3.val[0], x3.val[1], wr, wi);
-            fwd<kLow>(x0.val[0], x0.val[1], x1.val[0], x1.val[1], lr, li);
-            fwd<kHigh>(x2.val[0], x2.val[1], x3.val[0], x3.val[1], hr, hi);
+            fwd<kWide>(x0.val[0], x0.val[1], x2.val[0], x2.val[1], ww);
+            fwd<kWide>(x1.val[0], x1.val[1], x3.val[0], x3.val[1], ww);
+            fwd<kLow, 0>(x0.val[0], x0.val[1], x1.val[0], x1.val[1], wn);
+            fwd<kHigh, 2>(x2.val[0], x2.val[1], x3.val[0], x3.val[1], wn);
         } else {
-            inv<kLow>(x0.val[0], x0.val[1], x1.val[0], x1.val[1], lr, li);
-            inv<kHigh>(x2.val[0], x2.val[1], x3.val[0], x3.val[1], hr, hi);
-            inv<kWide>(x0.val[0], x0.val[1], x2.val[0], x2.val[1], wr, wi);
-            inv<kWide>(x1.val[0], x1.val[1], x3.val[0], x3.val[1], wr, wi);
+            inv<kLow, 0>(x0.val[0], x0.val[1], x1.val[0], x1.val[1], wn);
+            inv<kHigh, 2>(x2.val[0], x2.val[1], x3.val[0], x3.val[1], wn);
+            inv<kWide, 0, true>(x0.val[0], x0.val[1], x2.val[0], x2.val[1], ww);
+            inv<kWide, 0, true>(x1.val[0], x1.val[1], x3.val[0], x3.val[1], ww);
         }
         vst2q_s32(&p[j].re, x0);
         vst2q_s32(&p[j + h].re, x1);
@@ -164,35 +236,36 @@ inline int32x4_t zip_hi64(int32x4_t x, int32x4_t y) {
 // The stages of spans 4, 2 and 1 in one pass, one span-4 group g (elements
 // 8g .. 8g + 7) per turn, rearranged in registers between the stages: span
 // 4 pairs x = {0..3} with y = {4..7}; span 2 pairs {0, 1, 4, 5} with
-// {2, 3, 6, 7} (64-bit zips; twiddles 2g, 2g, 2g+1, 2g+1); span 1 pairs
-// {0, 2, 4, 6} with {1, 3, 5, 7} (32-bit transposes; twiddles 4g .. 4g+3).
+// {2, 3, 6, 7} (64-bit zips); span 1 pairs {0, 2, 4, 6} with {1, 3, 5, 7}
+// (32-bit transposes; LD4/ST4 where it meets memory).
 // The forward transform runs them in the order 4, 2, 1, the inverse 1, 2, 4.
 template <bool kForward>
 void stages_421(ComplexQ31 *buf) {
     for (int g = 0; g < 64; ++g) {
         ComplexQ31 *p = buf + 8 * g;
-        const int32x4x2_t x = vld2q_s32(&p[0].re), y = vld2q_s32(&p[4].re);
-        const int32x4_t w4r = twiddle_re<Tw::general>(g), w4i = twiddle_im<Tw::general>(g);
-        const int32x4_t w2r = vld1q_s32(&g_tw.re2[4 * g]), w2i = vld1q_s32(&g_tw.im2[4 * g]);
-        const int32x4_t w1r = vld1q_s32(&g_tw.re[4 * g]), w1i = vld1q_s32(&g_tw.im[4 * g]);
-        int32x4_t xr = x.val[0], xi = x.val[1], yr = y.val[0], yi = y.val[1];
+        const TwiddleNeon::Last &t = g_tw.last[g];
+        const int32x4_t w2r = vld1q_s32(t.re2), w2i = vld1q_s32(t.im2);
+        const int32x4_t w1r = vld1q_s32(t.re1), w1i = vld1q_s32(t.im1), w4 = vld1q_s32(t.w4);
         if constexpr (kForward) {
-            fwd<Tw::general>(xr, xi, yr, yi, w4r, w4i);
+            const int32x4x2_t x = vld2q_s32(&p[0].re), y = vld2q_s32(&p[4].re);
+            int32x4_t xr = x.val[0], xi = x.val[1], yr = y.val[0], yi = y.val[1];
+            fwd<Tw::general>(xr, xi, yr, yi, w4);
             int32x4_t ar = zip_lo64(xr, yr), ai = zip_lo64(xi, yi), br = zip_hi64(xr, yr), bi = zip_hi64(xi, yi);
-            fwd<Tw::general>(ar, ai, br, bi, w2r, w2i);
-            int32x4_t er = vtrn1q_s32(ar, br), ei = vtrn1q_s32(ai, bi), odr = vtrn2q_s32(ar, br), odi = vtrn2q_s32(ai, bi);
-            fwd<Tw::general>(er, ei, odr, odi, w1r, w1i);
-            xr = vzip1q_s32(er, odr), xi = vzip1q_s32(ei, odi), yr = vzip2q_s32(er, odr), yi = vzip2q_s32(ei, odi);
+            fwd_lanes(ar, ai, br, bi, w2r, w2i);
+            int32x4x4_t o{{vtrn1q_s32(ar, br), vtrn1q_s32(ai, bi), vtrn2q_s32(ar, br), vtrn2q_s32(ai, bi)}};
+            fwd_lanes(o.val[0], o.val[1], o.val[2], o.val[3], w1r, w1i);
+            vst4q_s32(&p[0].re, o);
         } else {
-            int32x4_t er = vuzp1q_s32(xr, yr), ei = vuzp1q_s32(xi, yi), odr = vuzp2q_s32(xr, yr), odi = vuzp2q_s32(xi, yi);
-            inv<Tw::general>(er, ei, odr, odi, w1r, w1i);
-            int32x4_t ar = vtrn1q_s32(er, odr), ai = vtrn1q_s32(ei, odi), br = vtrn2q_s32(er, odr), bi = vtrn2q_s32(ei, odi);
-            inv<Tw::general>(ar, ai, br, bi, w2r, w2i);
-            xr = zip_lo64(ar, br), xi = zip_lo64(ai, bi), yr = zip_hi64(ar, br), yi = zip_hi64(ai, bi);
-            inv<Tw::general>(xr, xi, yr, yi, w4r, w4i);
+            int32x4x4_t e = vld4q_s32(&p[0].re);
+            inv_lanes(e.val[0], e.val[1], e.val[2], e.val[3], w1r, w1i);
+            int32x4_t ar = vtrn1q_s32(e.val[0], e.val[2]), ai = vtrn1q_s32(e.val[1], e.val[3]);
+            int32x4_t br = vtrn2q_s32(e.val[0], e.val[2]), bi = vtrn2q_s32(e.val[1], e.val[3]);
+            inv_lanes(ar, ai, br, bi, w2r, w2i);
+            int32x4_t xr = zip_lo64(ar, br), xi = zip_lo64(ai, bi), yr = zip_hi64(ar, br), yi = zip_hi64(ai, bi);
+            inv<Tw::general>(xr, xi, yr, yi, w4);
+            vst2q_s32(&p[0].re, int32x4x2_t{{xr, xi}});
+            vst2q_s32(&p[4].re, int32x4x2_t{{yr, yi}});
         }
-        vst2q_s32(&p[0].re, int32x4x2_t{{xr, xi}});
-        vst2q_s32(&p[4].re, int32x4x2_t{{yr, yi}});
     }
 }
 

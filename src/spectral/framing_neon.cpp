@@ -1,8 +1,8 @@
 // framing_neon.cpp - the spectrum completion (az_get_cpx_conj) on AArch64
-// with NEON, one pass per spectrum, two bins per vector: bins k, k + 1 are
-// shifted right by 3 and stored, and stored again with the two bins
-// exchanged and the imaginary parts negated (wrapping, as neg32) at
-// 511 - k, 512 - k. Bin 512 - k depends only on bin k, so the result is
+// with NEON, one pass per spectrum, four bins per turn, real and imaginary
+// parts apart (LD2/ST2): bins k .. k + 3 are shifted right by 3 and stored,
+// and stored again in reverse order (TBL) with the imaginary parts negated
+// (wrapping, as neg32) at 509 - k .. 512 - k. Bin 512 - k depends only on bin k, so the result is
 // that of the portable two-pass form bit for bit.
 #include "fixed_point.h"
 #include "tovelin_audiozoom.h"
@@ -10,6 +10,8 @@
 #if defined(AZ_NEON_FAST_FORMS)
 
 #include <arm_neon.h>
+
+#include "spectral/lanes_neon.h"
 
 namespace az {
 
@@ -19,8 +21,18 @@ void complete_spectrum(ComplexQ31 *s) {
     // Lanes re, im, re, im: the imaginary lanes take the negated value.
     const uint32x4_t im_lanes = vreinterpretq_u32_u64(vdupq_n_u64(0xFFFFFFFF00000000u));
     int32_t *w = &s[0].re;
-    // Bins 1..254 in pairs; bins 0, 255 and 256 alone.
-    for (int k = 1; k < 255; k += 2) {
+    const uint8x16_t order = reverse_words_order();
+    // Bins 1..252 four at a time, 253 and 254 as a pair; bins 0, 255 and
+    // 256 alone.
+    int k = 1;
+    for (; k + 3 <= 252; k += 4) {
+        const int32x4x2_t in = vld2q_s32(w + 2 * k);
+        const int32x4x2_t x{{vshrq_n_s32(in.val[0], 3), vshrq_n_s32(in.val[1], 3)}};
+        vst2q_s32(w + 2 * k, x);
+        vst2q_s32(w + 2 * (509 - k),
+                  int32x4x2_t{{reverse_words(x.val[0], order), reverse_words(vnegq_s32(x.val[1]), order)}});
+    }
+    for (; k < 255; k += 2) {
         const int32x4_t x = vshrq_n_s32(vld1q_s32(w + 2 * k), 3);
         vst1q_s32(w + 2 * k, x);
         const int32x4_t swapped = vextq_s32(x, x, 2);

@@ -1,0 +1,148 @@
+// separation_neon.cpp - the direct/ambient separation on AArch64: the frame
+// loop of separation_frame.h with the normalising shift found by one CLZ
+// (clz_norm_shift) and the 31-step restoring division as one 64-bit UDIV
+// (div31_by_divide); both compute the portable functions exactly (the tests
+// compare them on extreme words). With NEON where the band table allows:
+// - the band sums four bins per turn (the sums wrap at 32 bits, so their
+//   order is free), then the bands' statistics and the update of their
+//   averages two bands at a time in 64-bit lanes;
+// - the output as one pass over all bins with a per-bin gain, once every
+//   band's gain is known (the gains read only the channel spectra and the
+//   averages, which the output does not touch), four bins per turn.
+#include "separation/separation_frame.h"
+
+#if defined(AZ_NEON_FAST_FORMS)
+
+#include <arm_neon.h>
+
+namespace az {
+
+void separation_neon(AzCntrState *st, const AzTableSet *tables, int32_t scale);
+
+namespace {
+
+// The band sums SL, SR of bins lo <= k < hi (as band_stats), into entry b
+// of sums (SL.re, SL.im, SR.re, SR.im).
+void band_sums_neon(const ComplexQ31 *left, const ComplexQ31 *right, int32_t lo, int32_t hi, int32_t b,
+                    int32_t sums[4][AZ_MAX_BANDS]) {
+    int32x4_t al = vdupq_n_s32(0), ar = vdupq_n_s32(0);  // {re, im, re, im}
+    int32_t k = lo;
+    for (; k + 4 <= hi; k += 4) {
+        const int32x4x2_t l = vld1q_s32_x2(&left[k].re), r = vld1q_s32_x2(&right[k].re);
+        al = vaddq_s32(al, vaddq_s32(l.val[0], l.val[1]));
+        ar = vaddq_s32(ar, vaddq_s32(r.val[0], r.val[1]));
+    }
+    const int32x2_t sl = vadd_s32(vget_low_s32(al), vget_high_s32(al));
+    const int32x2_t sr = vadd_s32(vget_low_s32(ar), vget_high_s32(ar));
+    ComplexQ31 suml{vget_lane_s32(sl, 0), vget_lane_s32(sl, 1)}, sumr{vget_lane_s32(sr, 0), vget_lane_s32(sr, 1)};
+    for (; k < hi; ++k) {
+        suml = {add32(suml.re, left[k].re), add32(suml.im, left[k].im)};
+        sumr = {add32(sumr.re, right[k].re), add32(sumr.im, right[k].im)};
+    }
+    sums[0][b] = suml.re;
+    sums[1][b] = suml.im;
+    sums[2][b] = sumr.re;
+    sums[3][b] = sumr.im;
+}
+
+// weight_q31 of two 64-bit lanes: low(x >> 31) c + ((x & 0x7FFFFFFF) c >> 31).
+inline int64x2_t weight_q31_neon(int64x2_t x, int32x2_t c) {
+    const int32x2_t upper = vshrn_n_s64(x, 31);
+    const int32x2_t lower = vand_s32(vmovn_s64(x), vdup_n_s32(0x7FFFFFFF));
+    return vsraq_n_s64(vmull_s32(upper, c), vmull_s32(lower, c), 31);
+}
+
+// Per band: the statistics of its sums and its smoothed averages, each in
+// the order of BandStats (pow_left, pow_right, cross_re, cross_im).
+struct BandColumns {
+    int64_t cur[4][AZ_MAX_BANDS];
+    int64_t avg[4][AZ_MAX_BANDS];
+};
+
+// stats_of_sums and smooth_band of bands b, b + 1: both bands in the two
+// 64-bit lanes. The sums wrap at 64 bits, as add64 and sub64.
+void stats_and_averages_pair(const int32_t sums[4][AZ_MAX_BANDS], int64_t *const averages[4], int32_t b,
+                             BandColumns &out) {
+    const int32x2_t lr = vld1_s32(&sums[0][b]), li = vld1_s32(&sums[1][b]);
+    const int32x2_t rr = vld1_s32(&sums[2][b]), ri = vld1_s32(&sums[3][b]);
+    const int64x2_t cur[4] = {vmlal_s32(vmull_s32(lr, lr), li, li), vmlal_s32(vmull_s32(rr, rr), ri, ri),
+                              vmlal_s32(vmull_s32(lr, rr), li, ri), vmlsl_s32(vmull_s32(li, rr), lr, ri)};
+    const int32x2_t past = vdup_n_s32(kAvgPastQ31), now = vdup_n_s32(kAvgNewQ31);
+    for (int c = 0; c < 4; ++c) {
+        const int64x2_t a = vaddq_s64(weight_q31_neon(vld1q_s64(averages[c] + b), past), weight_q31_neon(cur[c], now));
+        vst1q_s64(averages[c] + b, a);
+        vst1q_s64(&out.cur[c][b], cur[c]);
+        vst1q_s64(&out.avg[c][b], a);
+    }
+}
+
+// ((l g + r g) >> 32) scale >> 31 per lane, low words (write_band's parts).
+inline int32x4_t centre_part(int32x4_t l, int32x4_t r, int32x4_t g, int32x4_t scale) {
+    int64x2_t lo = vmlal_s32(vmull_s32(vget_low_s32(l), vget_low_s32(g)), vget_low_s32(r), vget_low_s32(g));
+    int64x2_t hi = vmlal_high_s32(vmull_high_s32(l, g), r, g);
+    const int32x4_t t = vshrn_high_n_s64(vshrn_n_s64(lo, 32), hi, 32);
+    lo = vmull_s32(vget_low_s32(t), vget_low_s32(scale));
+    hi = vmull_high_s32(t, scale);
+    return vshrn_high_n_s64(vshrn_n_s64(lo, 31), hi, 31);
+}
+
+// Output of bins [0, end) with gains[k] for bin k: write_band's arithmetic.
+void write_all_bins(ComplexQ31 *out, const ComplexQ31 *left, const ComplexQ31 *right, const int32_t *gains,
+                    int32_t end, int32_t scale) {
+    const int32x4_t s = vdupq_n_s32(scale);
+    int32_t k = 0;
+    for (; k + 4 <= end; k += 4) {
+        const int32x4x2_t l = vld2q_s32(&left[k].re), r = vld2q_s32(&right[k].re);
+        const int32x4_t g = vld1q_s32(gains + k);
+        vst2q_s32(&out[k].re, int32x4x2_t{{centre_part(l.val[0], r.val[0], g, s), centre_part(l.val[1], r.val[1], g, s)}});
+    }
+    for (; k < end; ++k) write_band(out + k, left, right, k, k + 1, gains[k], scale);
+}
+
+}  // namespace
+
+void separation_neon(AzCntrState *st, const AzTableSet *tables, int32_t) {
+    const int32_t *edges = st->band_edges;
+    const int32_t bands = st->band_count;
+    // The one-pass output needs the running output position to be the bin
+    // itself: edges from 0, non-decreasing, within the spectra. Other tables
+    // take the band-by-band frame.
+    bool one_pass = bands >= 1 && bands <= AZ_MAX_BANDS && edges[0] == 0 && edges[bands] <= 512;
+    for (int32_t b = 0; b < bands && one_pass; ++b) one_pass = edges[b] <= edges[b + 1];
+    if (!one_pass) {
+        separation_frame<norm_shift3_clz, norm_shift7_clz, div31_by_divide>(st, tables);
+        return;
+    }
+    int32_t gains[512 + 4];  // room for the last band's overshoot
+    int32_t sums[4][AZ_MAX_BANDS];
+    BandColumns col;
+    for (int32_t b = 0; b < bands; ++b) band_sums_neon(st->cpxbuf_left, st->cpxbuf_right, edges[b], edges[b + 1], b, sums);
+    int64_t *const averages[4] = {st->avg_pow_left, st->avg_pow_right, st->avg_cross_re, st->avg_cross_im};
+    int32_t b = 0;
+    for (; b + 2 <= bands; b += 2) stats_and_averages_pair(sums, averages, b, col);
+    if (b < bands) {  // an odd last band
+        const BandStats cur = stats_of_sums({sums[0][b], sums[1][b]}, {sums[2][b], sums[3][b]});
+        const BandStats avg = smooth_band({averages[0], averages[1], averages[2], averages[3]}, b, cur);
+        const int64_t c4[4] = {cur.pow_left, cur.pow_right, cur.cross_re, cur.cross_im};
+        const int64_t a4[4] = {avg.pow_left, avg.pow_right, avg.cross_re, avg.cross_im};
+        for (int c = 0; c < 4; ++c) {
+            col.cur[c][b] = c4[c];
+            col.avg[c][b] = a4[c];
+        }
+    }
+    for (b = 0; b < bands; ++b) {
+        const BandStats cur{col.cur[0][b], col.cur[1][b], col.cur[2][b], col.cur[3][b]};
+        const BandStats avg{col.avg[0][b], col.avg[1][b], col.avg[2][b], col.avg[3][b]};
+        const int32_t g = gain_of_quotient<div31_by_divide>(gain_quotient<norm_shift3_clz, norm_shift7_clz>(cur, avg),
+                                                            tables->sqrt_tab);
+        // Four at a time: what passes the band's end is overwritten by the
+        // next band (the edges do not decrease).
+        const int32x4_t gv = vdupq_n_s32(g);
+        for (int32_t k = edges[b]; k < edges[b + 1]; k += 4) vst1q_s32(gains + k, gv);
+    }
+    write_all_bins(st->cpxbuf_cntr, st->cpxbuf_left, st->cpxbuf_right, gains, edges[bands], st->out_scale);
+}
+
+}  // namespace az
+
+#endif  // AZ_NEON_FAST_FORMS

@@ -1,0 +1,25 @@
+// lanes_neon.h - lane rearrangements the AArch64 NEON forms of the spectral
+// kernels share. Internal to the library.
+#ifndef AZ_SPECTRAL_LANES_NEON_H
+#define AZ_SPECTRAL_LANES_NEON_H
+
+#include <arm_neon.h>
+
+#include <cstdint>
+
+namespace az {
+
+// The TBL byte order that reverses the four words of a vector.
+inline uint8x16_t reverse_words_order() {
+    static constexpr uint8_t kReverse[16] = {12, 13, 14, 15, 8, 9, 10, 11, 4, 5, 6, 7, 0, 1, 2, 3};
+    return vld1q_u8(kReverse);
+}
+
+// Lanes 3, 2, 1, 0 of v (order: reverse_words_order()).
+inline int32x4_t reverse_words(int32x4_t v, uint8x16_t order) {
+    return vreinterpretq_s32_u8(vqtbl1q_u8(vreinterpretq_u8_s32(v), order));
+}
+
+}  // namespace az
+
+#endif  // AZ_SPECTRAL_LANES_NEON_H
