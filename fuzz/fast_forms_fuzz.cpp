@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     azfuzz::Input in(data, size);
     azfuzz::Noise noise(in.u32());
     const int shift = in.u8() % 32;
-    const int kernel = in.u8() % 12;
+    const int kernel = in.u8() % 13;
     az_select_portable_forms(false);
     const AzFastForms fast = az_fast_forms();
     az_select_portable_forms(true);
@@ -132,6 +132,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
         const int32_t b = fast.delay_subtract_to16(f.x, f.y, f.z, centre, rf[0], rf[1], idx, count);
         if (a != b) std::abort();
         same(rp, rf);
+        break;
+    }
+    case 12: {  // the word passes, any length up to 512 and shift 0..31
+        const int32_t len = in.u8() + 256 * (in.u8() % 2);
+        int16_t hp[1024] = {}, hf[1024] = {};
+        port.shift_right_pair(p.x, p.y, len, shift);
+        fast.shift_right_pair(f.x, f.y, len, shift);
+        port.shift_left_pair(p.y, p.z, len, shift);
+        fast.shift_left_pair(f.y, f.z, len, shift);
+        port.shift_left(p.z, len, shift);
+        fast.shift_left(f.z, len, shift);
+        port.restore_to_output(p.x, p.z, len);
+        fast.restore_to_output(f.x, f.z, len);
+        port.to_host16(p.x, p.y, hp, len);
+        fast.to_host16(f.x, f.y, hf, len);
+        same(hp, hf);
+        port.from_host16(hp, p.x, p.y, len);
+        fast.from_host16(hf, f.x, f.y, len);
         break;
     }
     default: break;

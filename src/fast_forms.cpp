@@ -72,6 +72,12 @@ void limit_block_avx2(AzCntrState &st, const int16_t *window, int32_t *left, int
                       int32_t pair);
 int32_t delay_subtract_to16_avx2(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre,
                                  int32_t *ring_l, int32_t *ring_r, int32_t idx, int32_t n);
+void shift_right_pair_avx2(int32_t *left, int32_t *right, int32_t len, int shift);
+void shift_left_pair_avx2(int32_t *left, int32_t *right, int32_t len, int shift);
+void shift_left_avx2(int32_t *x, int32_t len, int shift);
+void restore_to_output_avx2(int32_t *left, int32_t *right, int32_t n);
+void from_host16_avx2(const int16_t *src, int32_t *left, int32_t *right, int32_t n);
+void to_host16_avx2(const int32_t *left, const int32_t *right, int16_t *dst, int32_t n);
 #endif
 
 }  // namespace az
@@ -139,7 +145,13 @@ constexpr AzFastForms kAvx2{.fill = az::fill_avx2,
                             .highpass3 = az::highpass3_avx2,
                             .mix_block = az::mix_block_avx2,
                             .limiter = az::limit_block_avx2,
+                            .shift_right_pair = az::shift_right_pair_avx2,
+                            .shift_left_pair = az::shift_left_pair_avx2,
+                            .shift_left = az::shift_left_avx2,
                             .delay_subtract_to16 = az::delay_subtract_to16_avx2,
+                            .restore_to_output = az::restore_to_output_avx2,
+                            .from_host16 = az::from_host16_avx2,
+                            .to_host16 = az::to_host16_avx2,
                             .isa = "avx2"};
 #else
 constexpr AzFastForms kFastest = kPortable;

@@ -111,28 +111,19 @@ void inverse_pair(V &a, V &b, const Rotation &r) {
     b = inverse_rotate<kKind>(d, r);
 }
 
-// One group of a single wide stage (span h >= 4).
-template <bool kForward, Rotation::Kind kKind>
-void wide_group(ComplexQ31 *p, int32_t h, const Rotation &r) {
-    for (int32_t j = 0; j < h; j += 4) {
-        V a = load(p + j), b = load(p + j + h);
-        if constexpr (kForward) forward_pair<kKind>(a, b, r);
-        else inverse_pair<kKind>(a, b, r);
-        store(p + j, a);
-        store(p + j + h, b);
-    }
-}
-
+// The single span-4 stage: every group is one register pair, so the
+// general products (exact for every twiddle) serve all groups, with no
+// choice of products per group.
 template <bool kForward>
-void wide_stage(ComplexQ31 *buf, int32_t h, int32_t groups, const ComplexQ15 *twiddle) {
+void span4_stage(ComplexQ31 *buf, int32_t groups, const ComplexQ15 *twiddle) {
     for (int32_t g = 0; g < groups; ++g) {
-        const Rotation r = rotation(twiddle[g]);
-        ComplexQ31 *p = buf + 2 * h * g;
-        switch (r.kind) {
-        case Rotation::kRealOnly: wide_group<kForward, Rotation::kRealOnly>(p, h, r); break;
-        case Rotation::kImagOnly: wide_group<kForward, Rotation::kImagOnly>(p, h, r); break;
-        default: wide_group<kForward, Rotation::kGeneral>(p, h, r); break;
-        }
+        const Rotation r{Rotation::kGeneral, broadcast(twiddle[g]), _mm256_setzero_si256()};
+        ComplexQ31 *p = buf + 8 * g;
+        V a = load(p), b = load(p + 4);
+        if constexpr (kForward) forward_pair<Rotation::kGeneral>(a, b, r);
+        else inverse_pair<Rotation::kGeneral>(a, b, r);
+        store(p, a);
+        store(p + 4, b);
     }
 }
 
@@ -214,16 +205,14 @@ void butterfly(V &a, V &b, Twiddle w) {
     }
 }
 
-// The spans 2 and 1 in one pass, four span-2 groups (16 words) per turn,
-// with the span 4 in the same pass where kSpan4 is set (the inverse
-// transform uses that).
+// The spans 2 and 1 in one pass, four span-2 groups (16 words) per turn.
 // [e0 e1 e2 e3] [f0 f1 f2 f3] (span-2 groups g, g+1, together span-4 group
 // g/2) regroup by 128-bit halves into [e0 e1 f0 f1] [e2 e3 f2 f3] for span
 // 2 (twiddles g, g, g+1, g+1), and those by 64-bit unpacks into
 // [e0 e2 f0 f2] [e1 e3 f1 f3] for span 1 (twiddles 2g .. 2g+3 in lane
-// order). The forward transform runs the spans 4, 2, 1, the inverse 1, 2,
-// 4; the shuffles are undone in reverse.
-template <bool kForward, bool kSpan4>
+// order). The forward transform runs the span 2 before the span 1, the
+// inverse the span 1 first; the shuffles are undone in reverse.
+template <bool kForward>
 void narrow_stages(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
     for (int32_t g = 0; 4 * g < n; g += 4) {
         const V w4 = widen4(twiddle + g);
@@ -232,10 +221,7 @@ void narrow_stages(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
         for (int k = 0; k < 2; ++k) {
             ComplexQ31 *p = buf + 4 * (g + 2 * k);
             const Twiddle span1 = split(widen4(twiddle + 2 * (g + 2 * k)));
-            // The general products are exact for every twiddle.
-            const Rotation span4 = rotation(twiddle[(g + 2 * k) / 2]);
             V r0 = load(p), r1 = load(p + 4);
-            if constexpr (kForward && kSpan4) forward_pair<Rotation::kGeneral>(r0, r1, span4);
             V c = _mm256_permute2x128_si256(r0, r1, 0x20), d = _mm256_permute2x128_si256(r0, r1, 0x31);
             if constexpr (kForward) butterfly<true>(c, d, span2[k]);
             V a = _mm256_unpacklo_epi64(c, d), b = _mm256_unpackhi_epi64(c, d);
@@ -245,7 +231,6 @@ void narrow_stages(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
             if constexpr (!kForward) butterfly<false>(c, d, span2[k]);
             r0 = _mm256_permute2x128_si256(c, d, 0x20);
             r1 = _mm256_permute2x128_si256(c, d, 0x31);
-            if constexpr (!kForward && kSpan4) inverse_pair<Rotation::kGeneral>(r0, r1, span4);
             store(p, r0);
             store(p + 4, r1);
         }
@@ -256,8 +241,9 @@ void narrow_stages(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
 
 // Forward DIT, spans n/2 .. 1: pairs of wide spans per pass, a single span
 // 4 where their count is odd, then the spans 2 and 1 in one pass (measured
-// faster here than the span 4 in that pass as well); lengths below 16 go
-// to the portable kernel.
+// faster here than the span 4 in that pass as well: three dependent stages
+// in one pass are latency-bound); lengths below 16 go to the portable
+// kernel.
 void fft_forward_avx2(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
     if (n < 16) {
         az_fft_radix2_dit_sp(buf, n, twiddle);
@@ -265,25 +251,23 @@ void fft_forward_avx2(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
     }
     int32_t h = n / 2, groups = 1;
     for (; h >= 8; h /= 4, groups *= 4) wide_stages2<true>(buf, h, groups, twiddle);
-    if (h == 4) wide_stage<true>(buf, 4, groups, twiddle);
-    narrow_stages<true, false>(buf, n, twiddle);
+    if (h == 4) span4_stage<true>(buf, groups, twiddle);
+    narrow_stages<true>(buf, n, twiddle);
 }
 
 // Inverse DIF, spans 1 .. n/2, the passes of the forward transform in
-// reverse order (the span 4 joins the narrow pass when the count of spans
-// from 4 to n/2 is odd).
+// reverse order: the spans 1 and 2 in one pass, a single span 4 where the
+// count of spans from 4 to n/2 is odd, then pairs of wider spans per pass.
 void fft_inverse_avx2(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
     if (n < 16) {
         az_ifft_radix2_dif_sp(buf, n, twiddle);
         return;
     }
-    const bool odd_wide = (__builtin_ctz(static_cast<unsigned>(n)) - 2) % 2 == 1;
+    narrow_stages<false>(buf, n, twiddle);
     int32_t h = 4;
-    if (odd_wide) {
-        narrow_stages<false, true>(buf, n, twiddle);
+    if ((__builtin_ctz(static_cast<unsigned>(n)) - 2) % 2 == 1) {
+        span4_stage<false>(buf, n / 8, twiddle);
         h = 8;
-    } else {
-        narrow_stages<false, false>(buf, n, twiddle);
     }
     for (; 4 * h <= n; h *= 4) wide_stages2<false>(buf, 2 * h, n / (4 * h), twiddle);
 }
