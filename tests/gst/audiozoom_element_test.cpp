@@ -411,9 +411,10 @@ TEST_F(AudioZoomElement, SecondActiveElementFailsWithTheReason) {
 #if defined(AZ_GST_LAUNCH) && defined(AZ_GST_INSPECT)
 
 // Runs a command line; returns its exit status and fills output with what it
-// printed.
+// printed. A command still running after 60 s is stopped (exit status 124),
+// so a pipeline that stalls instead of failing cannot hang the suite.
 int run(const std::string &command, std::string *output = nullptr) {
-    FILE *p = popen((command + " 2>&1").c_str(), "r");
+    FILE *p = popen(("timeout -k 5 60 " + command + " 2>&1").c_str(), "r");
     if (p == nullptr) return -1;
     std::string text;
     char buf[4096];
