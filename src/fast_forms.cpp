@@ -22,7 +22,7 @@ void fft_forward_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void fft_inverse_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void cpx_conj_armv5e(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
 void fill_armv5e(const int32_t *left, const int32_t *right, ComplexQ31 *dst, const int32_t *win);
-void overlap_add_armv5e(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spec,
+void overlap_add_armv5e(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spectrum,
                         const int32_t *win);
 void split_armv5e(ComplexQ31 *Z, ComplexQ31 *Y);
 void bit_reverse_armv5e(ComplexQ31 *buf, int32_t n, const int32_t *table);
@@ -62,7 +62,7 @@ void fft_inverse_avx2(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void bit_reverse_avx2(ComplexQ31 *buf, int32_t n, const int32_t *table);
 void split_avx2(ComplexQ31 *Z, ComplexQ31 *Y);
 void cpx_conj_avx2(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
-void overlap_add_avx2(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spec,
+void overlap_add_avx2(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spectrum,
                       const int32_t *win);
 void separation_avx2(AzCntrState *st, const AzTableSet *tables, int32_t scale);
 void highpass3_avx2(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);

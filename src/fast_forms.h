@@ -40,7 +40,7 @@ struct AzFastForms {
     void (*cpx_conj)(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
     // Overlap-add of the inverse frame with the Q31 synthesis window into
     // one or two outputs and histories (az_overlabadd).
-    void (*overlap_add)(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spec,
+    void (*overlap_add)(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spectrum,
                         const int32_t *win);
     // Direct/ambient separation of one frame: bins 0..256 of the centre
     // spectrum from the two channel spectra, Q31 gains

@@ -43,15 +43,15 @@ az_fill_run_armv5e:
         .size   az_fill_run_armv5e, . - az_fill_run_armv5e
 
 @ The single-output overlap-add of az_overlabadd on ARMv5TE: for i < 256,
-@ out[i] = hist[i] + ((w[i] spec[i].re) >> 31) and then hist[i] =
-@ (w[256 + i] spec[256 + i].re) >> 31, each shift's low word
+@ out[i] = hist[i] + ((w[i] spectrum[i].re) >> 31) and then hist[i] =
+@ (w[256 + i] spectrum[256 + i].re) >> 31, each shift's low word
 @ (hi << 1) | (lo >> 31) of the SMULL product; the sum wraps. Two samples
 @ per turn; the second window half and the second half of the frame are
 @ reached by offsets (1024 and 2048 bytes) from the same pointers.
 @
-@ void az_ola_run_armv5e(int32_t *out, int32_t *hist, const ComplexQ31 *spec,
+@ void az_ola_run_armv5e(int32_t *out, int32_t *hist, const ComplexQ31 *spectrum,
 @                        const int32_t *win)                       256 samples
-@ r0 out, r1 hist, r2 spec, r3 win, r4-r11 and r12/lr working words; the
+@ r0 out, r1 hist, r2 spectrum, r3 win, r4-r11 and r12/lr working words; the
 @ end of out is kept on the stack.
         .global az_ola_run_armv5e
         .hidden az_ola_run_armv5e
@@ -63,13 +63,13 @@ az_ola_run_armv5e:
         push    {r4}
 1:      ldr     r4, [r3, #1024]         @ w[256 + i], w[256 + i + 1]
         ldr     r5, [r3, #1028]
-        ldr     r6, [r2, #2048]         @ spec[256 + i].re, spec[256 + i + 1].re
+        ldr     r6, [r2, #2048]         @ spectrum[256 + i].re, spectrum[256 + i + 1].re
         ldr     r7, [r2, #2056]
         smull   r8, r9, r4, r6
         smull   r10, r11, r5, r7
         ldmia   r3!, {r4, r5}           @ w[i], w[i + 1]
-        ldr     r6, [r2], #8            @ spec[i].re
-        ldr     r7, [r2], #8            @ spec[i + 1].re
+        ldr     r6, [r2], #8            @ spectrum[i].re
+        ldr     r7, [r2], #8            @ spectrum[i + 1].re
         mov     r9, r9, lsl #1
         orr     r9, r9, r8, lsr #31     @ the new hist[i]
         mov     r11, r11, lsl #1

@@ -14,7 +14,7 @@
 
 // The windowing and overlap-add loops (framing_armv5e.S).
 extern "C" void az_fill_run_armv5e(const int32_t *left, const int32_t *right, ComplexQ31 *dst, const int32_t *win);
-extern "C" void az_ola_run_armv5e(int32_t *out, int32_t *hist, const ComplexQ31 *spec, const int32_t *win);
+extern "C" void az_ola_run_armv5e(int32_t *out, int32_t *hist, const ComplexQ31 *spectrum, const int32_t *win);
 
 namespace az {
 
@@ -56,13 +56,13 @@ void fill_armv5e(const int32_t *left, const int32_t *right, ComplexQ31 *dst, con
 }
 
 // az_overlabadd; the two-output form (outB given) is the portable one.
-void overlap_add_armv5e(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spec,
+void overlap_add_armv5e(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spectrum,
                         const int32_t *win) {
     if (outB != nullptr) {
-        az_overlabadd(outA, outB, histA, histB, spec, win);
+        az_overlabadd(outA, outB, histA, histB, spectrum, win);
         return;
     }
-    az_ola_run_armv5e(outA, histA, spec, win);
+    az_ola_run_armv5e(outA, histA, spectrum, win);
 }
 
 void cpx_conj_armv5e(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3) {

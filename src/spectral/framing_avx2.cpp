@@ -14,7 +14,7 @@ namespace az {
 
 void fill_avx2(const int32_t *left, const int32_t *right, ComplexQ31 *dst, const int32_t *win);
 void cpx_conj_avx2(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
-void overlap_add_avx2(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spec,
+void overlap_add_avx2(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spectrum,
                       const int32_t *win);
 
 namespace {
@@ -68,10 +68,10 @@ void cpx_conj_avx2(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3) {
 
 // The single-output form (outB null) four samples per turn; the two-output
 // form is the portable kernel's.
-void overlap_add_avx2(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spec,
+void overlap_add_avx2(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spectrum,
                       const int32_t *win) {
     if (outB != nullptr) {
-        az_overlabadd(outA, outB, histA, histB, spec, win);
+        az_overlabadd(outA, outB, histA, histB, spectrum, win);
         return;
     }
     const __m256i pick_low = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
@@ -82,8 +82,8 @@ void overlap_add_avx2(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *his
     };
     for (int i = 0; i < 256; i += 4) {
         const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i *>(histA + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(outA + i), _mm_add_epi32(h, q31(spec + i, win + i)));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(histA + i), q31(spec + 256 + i, win + 256 + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(outA + i), _mm_add_epi32(h, q31(spectrum + i, win + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(histA + i), q31(spectrum + 256 + i, win + 256 + i));
     }
 }
 
