@@ -14,10 +14,9 @@
 #include <immintrin.h>
 
 #include "conditioning/conditioning.h"
+#include "fast_forms_isa.h"
 
 namespace az {
-
-void highpass3_avx2(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
 
 namespace {
 

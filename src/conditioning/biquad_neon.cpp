@@ -16,10 +16,9 @@
 
 #include "conditioning/conditioning.h"
 #include "fixed_point.h"
+#include "fast_forms_isa.h"
 
 namespace az {
-
-void highpass3_neon(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
 
 namespace {
 

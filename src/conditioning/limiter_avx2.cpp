@@ -20,11 +20,9 @@
 
 #include "conditioning/conditioning.h"
 #include "fixed_point.h"
+#include "fast_forms_isa.h"
 
 namespace az {
-
-void limit_block_avx2(AzCntrState &st, const int16_t *window, int32_t *left, int32_t *right, int32_t n,
-                      int32_t pair);
 
 namespace {
 

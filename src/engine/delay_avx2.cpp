@@ -7,11 +7,9 @@
 #include <immintrin.h>
 
 #include "engine/engine.h"
+#include "fast_forms_isa.h"
 
 namespace az {
-
-int32_t delay_subtract_to16_avx2(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre,
-                                 int32_t *ring_l, int32_t *ring_r, int32_t idx, int32_t n);
 
 namespace {
 

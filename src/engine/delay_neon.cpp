@@ -7,11 +7,9 @@
 #include <arm_neon.h>
 
 #include "engine/engine.h"
+#include "fast_forms_isa.h"
 
 namespace az {
-
-int32_t delay_subtract_to16_neon(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre,
-                                 int32_t *ring_l, int32_t *ring_r, int32_t idx, int32_t n);
 
 // idx in 0..255; the rings, the channels and the centre do not overlap.
 int32_t delay_subtract_to16_neon(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre,

@@ -9,11 +9,9 @@
 #include <immintrin.h>
 
 #include "engine/engine.h"
+#include "fast_forms_isa.h"
 
 namespace az {
-
-void mix_block_avx2(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
-                    float ambient_gain);
 
 void mix_block_avx2(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
                     float ambient_gain) {

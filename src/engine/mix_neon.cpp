@@ -10,11 +10,9 @@
 #include <arm_neon.h>
 
 #include "engine/engine.h"
+#include "fast_forms_isa.h"
 
 namespace az {
-
-void mix_block_neon(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
-                    float ambient_gain);
 
 namespace {
 

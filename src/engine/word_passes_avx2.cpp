@@ -13,15 +13,9 @@
 #include "api/api.h"
 #include "conditioning/conditioning.h"
 #include "engine/engine.h"
+#include "fast_forms_isa.h"
 
 namespace az {
-
-void shift_right_pair_avx2(int32_t *left, int32_t *right, int32_t len, int shift);
-void shift_left_pair_avx2(int32_t *left, int32_t *right, int32_t len, int shift);
-void shift_left_avx2(int32_t *x, int32_t len, int shift);
-void restore_to_output_avx2(int32_t *left, int32_t *right, int32_t n);
-void from_host16_avx2(const int16_t *src, int32_t *left, int32_t *right, int32_t n);
-void to_host16_avx2(const int32_t *left, const int32_t *right, int16_t *dst, int32_t n);
 
 namespace {
 

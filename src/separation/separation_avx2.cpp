@@ -18,10 +18,9 @@
 #include <immintrin.h>
 
 #include "separation/separation_frame.h"
+#include "fast_forms_isa.h"
 
 namespace az {
-
-void separation_avx2(AzCntrState *st, const AzTableSet *tables, int32_t scale);
 
 namespace {
 
@@ -50,7 +49,6 @@ void write_all_bins(ComplexQ31 *out, const ComplexQ31 *left, const ComplexQ31 *r
     }
     for (; k < end; ++k) write_band(out + k, left, right, k, k + 1, gains[k], scale);
 }
-
 
 constexpr int32_t kMaxBands = AZ_MAX_BANDS;
 constexpr int32_t kPadded = (kMaxBands + 3) / 4 * 4;

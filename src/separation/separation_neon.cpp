@@ -10,14 +10,13 @@
 //   band's gain is known (the gains read only the channel spectra and the
 //   averages, which the output does not touch), four bins per turn.
 #include "separation/separation_frame.h"
+#include "fast_forms_isa.h"
 
 #if defined(AZ_NEON_FAST_FORMS)
 
 #include <arm_neon.h>
 
 namespace az {
-
-void separation_neon(AzCntrState *st, const AzTableSet *tables, int32_t scale);
 
 namespace {
 

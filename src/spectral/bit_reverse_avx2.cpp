@@ -17,10 +17,9 @@
 #include <cstdint>
 
 #include "tovelin_audiozoom.h"
+#include "fast_forms_isa.h"
 
 namespace az {
-
-void bit_reverse_avx2(ComplexQ31 *buf, int32_t n, const int32_t *table);
 
 namespace {
 

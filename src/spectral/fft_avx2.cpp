@@ -19,11 +19,9 @@
 #include <immintrin.h>
 
 #include "tovelin_audiozoom.h"
+#include "fast_forms_isa.h"
 
 namespace az {
-
-void fft_forward_avx2(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
-void fft_inverse_avx2(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 
 namespace {
 

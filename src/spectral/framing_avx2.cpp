@@ -9,13 +9,9 @@
 
 #include "fixed_point.h"
 #include "tovelin_audiozoom.h"
+#include "fast_forms_isa.h"
 
 namespace az {
-
-void fill_avx2(const int32_t *left, const int32_t *right, ComplexQ31 *dst, const int32_t *win);
-void cpx_conj_avx2(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
-void overlap_add_avx2(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spectrum,
-                      const int32_t *win);
 
 namespace {
 

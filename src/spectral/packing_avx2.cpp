@@ -8,10 +8,9 @@
 #include "fixed_point.h"
 #include "spectral/packing.h"
 #include "tovelin_audiozoom.h"
+#include "fast_forms_isa.h"
 
 namespace az {
-
-void split_avx2(ComplexQ31 *Z, ComplexQ31 *Y);
 
 namespace {
 

@@ -10,10 +10,9 @@
 #include "spectral/lanes_neon.h"
 #include "spectral/packing.h"
 #include "tovelin_audiozoom.h"
+#include "fast_forms_isa.h"
 
 namespace az {
-
-void split_neon(ComplexQ31 *Z, ComplexQ31 *Y);
 
 namespace {
 
