@@ -5,13 +5,11 @@
 // file itself, so the check runs the same way natively and under an emulator.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "api/elf_file.h"
 
 namespace {
 
@@ -20,35 +18,15 @@ constexpr uint32_t kPfX = 1;
 constexpr int64_t kDtNull = 0, kDtBindNow = 24, kDtFlags = 30, kDtFlags1 = 0x6ffffffb;
 constexpr uint64_t kDfBindNow = 8, kDf1Now = 1;
 
-struct Segment {
-    uint32_t type, flags;
-    uint64_t offset, filesz;
-};
+using Segment = aztest::ElfFile::Segment;
 
-// The program headers and the dynamic entries of a little-endian ELF file
-// (every target built here is little-endian), 32- or 64-bit.
+// The program headers and the dynamic entries of the library's ELF file.
 class Elf {
 public:
-    explicit Elf(const std::string &path) {
-        std::ifstream in(path, std::ios::binary);
-        f_.assign(std::istreambuf_iterator<char>(in), {});
-        ok_ = f_.size() >= 64 && std::memcmp(f_.data(), "\x7f" "ELF", 4) == 0;
-        if (!ok_) return;
-        is64_ = f_[4] == 2;
-        const uint64_t phoff = is64_ ? get<uint64_t>(0x20) : get<uint32_t>(0x1C);
-        const uint16_t phentsize = get<uint16_t>(is64_ ? 0x36 : 0x2A);
-        const uint16_t phnum = get<uint16_t>(is64_ ? 0x38 : 0x2C);
-        for (uint16_t i = 0; i < phnum; ++i) {
-            const uint64_t p = phoff + uint64_t{i} * phentsize;
-            Segment s{};
-            s.type = get<uint32_t>(p);
-            s.flags = get<uint32_t>(p + (is64_ ? 4 : 24));
-            s.offset = is64_ ? get<uint64_t>(p + 8) : get<uint32_t>(p + 4);
-            s.filesz = is64_ ? get<uint64_t>(p + 32) : get<uint32_t>(p + 16);
-            segments_.push_back(s);
-        }
+    explicit Elf(const std::string &path) : f_(path) {
+        if (f_.ok()) segments_ = f_.segments();
     }
-    bool ok() const { return ok_; }
+    bool ok() const { return f_.ok(); }
     const Segment *segment(uint32_t type) const {
         for (const Segment &s : segments_)
             if (s.type == type) return &s;
@@ -58,27 +36,19 @@ public:
     int64_t dynamic(int64_t tag) const {
         const Segment *d = segment(kPtDynamic);
         if (d == nullptr) return -1;
-        const uint64_t entry = is64_ ? 16 : 8;
+        const bool is64 = f_.is64();
+        const uint64_t entry = is64 ? 16 : 8;
         for (uint64_t p = d->offset; p + entry <= d->offset + d->filesz; p += entry) {
-            const int64_t t = is64_ ? static_cast<int64_t>(get<uint64_t>(p)) : get<int32_t>(p);
+            const int64_t t = is64 ? static_cast<int64_t>(f_.get<uint64_t>(p)) : f_.get<int32_t>(p);
             if (t == kDtNull) break;
-            if (t == tag) return is64_ ? static_cast<int64_t>(get<uint64_t>(p + 8)) : get<uint32_t>(p + 4);
+            if (t == tag) return is64 ? static_cast<int64_t>(f_.get<uint64_t>(p + 8)) : f_.get<uint32_t>(p + 4);
         }
         return -1;
     }
-    bool contains(const std::string &text) const {
-        return std::search(f_.begin(), f_.end(), text.begin(), text.end()) != f_.end();
-    }
+    bool contains(const std::string &text) const { return f_.contains(text); }
 
 private:
-    template <typename T>
-    T get(uint64_t off) const {
-        T v{};
-        if (off + sizeof(T) <= f_.size()) std::memcpy(&v, f_.data() + off, sizeof(T));
-        return v;
-    }
-    std::vector<char> f_;
-    bool ok_ = false, is64_ = false;
+    aztest::ElfFile f_;
     std::vector<Segment> segments_;
 };
 

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "api/elf_file.h"
 
 namespace {
 
@@ -49,51 +48,34 @@ const char *const kInterface[] = {
     "iir32str", "iir32micCal", "level_enf_table",
 };
 
-template <typename T>
-T read_le(const std::vector<unsigned char> &f, std::size_t off) {
-    T v{};
-    if (off + sizeof(T) > f.size()) throw std::runtime_error("truncated ELF");
-    std::memcpy(&v, f.data() + off, sizeof(T));  // all our targets are little-endian
-    return v;
+aztest::ElfFile open_elf(const std::string &path) {
+    aztest::ElfFile f(path);
+    if (!f.ok()) throw std::runtime_error("not an ELF file: " + path);
+    return f;
 }
 
 // Names of the defined global/weak symbols of default or protected
 // visibility in .dynsym.
 std::set<std::string> exported_names(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> f((std::istreambuf_iterator<char>(in)), {});
-    if (f.size() < 64 || std::memcmp(f.data(), "\x7f" "ELF", 4) != 0)
-        throw std::runtime_error("not an ELF file: " + path);
-    const bool is64 = f[4] == 2;
-    const std::size_t shoff = is64 ? read_le<uint64_t>(f, 0x28) : read_le<uint32_t>(f, 0x20);
-    const std::size_t shentsize = read_le<uint16_t>(f, is64 ? 0x3A : 0x2E);
-    const std::size_t shnum = read_le<uint16_t>(f, is64 ? 0x3C : 0x30);
-    auto sh = [&](std::size_t i, std::size_t field64, std::size_t field32, bool wide) -> uint64_t {
-        const std::size_t base = shoff + i * shentsize;
-        if (is64) return wide ? read_le<uint64_t>(f, base + field64) : read_le<uint32_t>(f, base + field64);
-        return read_le<uint32_t>(f, base + field32);
-    };
+    const aztest::ElfFile f = open_elf(path);
+    const bool is64 = f.is64();
     std::set<std::string> names;
-    for (std::size_t i = 0; i < shnum; ++i) {
-        const uint32_t type = read_le<uint32_t>(f, shoff + i * shentsize + 4);
-        if (type != 11) continue;  // SHT_DYNSYM
-        const std::size_t off = sh(i, 0x18, 0x10, true);
-        const std::size_t size = sh(i, 0x20, 0x14, true);
-        const std::size_t link = read_le<uint32_t>(f, shoff + i * shentsize + (is64 ? 0x28 : 0x18));
-        const std::size_t entsize = sh(i, 0x38, 0x24, true);
-        const std::size_t stroff = sh(link, 0x18, 0x10, true);
-        for (std::size_t s = entsize; s + entsize <= size; s += entsize) {
-            const std::size_t e = off + s;
-            const uint32_t name = read_le<uint32_t>(f, e);
-            const unsigned char info = f[e + (is64 ? 4 : 12)];
-            const unsigned char other = f[e + (is64 ? 5 : 13)];
-            const uint16_t shndx = read_le<uint16_t>(f, e + (is64 ? 6 : 14));
+    for (std::size_t i = 0; i < f.sections(); ++i) {
+        const aztest::ElfFile::Section dynsym = f.section(i);
+        if (dynsym.type != 11) continue;  // SHT_DYNSYM
+        const uint64_t stroff = f.section(dynsym.link).offset;
+        for (uint64_t s = dynsym.entsize; s + dynsym.entsize <= dynsym.size; s += dynsym.entsize) {
+            const std::size_t e = dynsym.offset + s;
+            const uint32_t name = f.get<uint32_t>(e);
+            const unsigned char info = f.get<unsigned char>(e + (is64 ? 4 : 12));
+            const unsigned char other = f.get<unsigned char>(e + (is64 ? 5 : 13));
+            const uint16_t shndx = f.get<uint16_t>(e + (is64 ? 6 : 14));
             const int bind = info >> 4;
             const int vis = other & 3;
             if (shndx == 0) continue;                  // undefined: an import
             if (bind != 1 && bind != 2) continue;      // not global or weak
             if (vis != 0 && vis != 3) continue;        // hidden or internal
-            names.insert(reinterpret_cast<const char *>(f.data() + stroff + name));
+            names.insert(f.string(stroff + name));
         }
     }
     return names;
@@ -102,44 +84,30 @@ std::set<std::string> exported_names(const std::string &path) {
 // Names of the library's own (defined) symbols that a PLT slot relocation
 // (JUMP_SLOT) refers to: a call of the library to itself through the PLT.
 std::set<std::string> self_plt_names(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> f((std::istreambuf_iterator<char>(in)), {});
-    if (f.size() < 64 || std::memcmp(f.data(), "\x7f" "ELF", 4) != 0)
-        throw std::runtime_error("not an ELF file: " + path);
-    const bool is64 = f[4] == 2;
-    const uint16_t machine = read_le<uint16_t>(f, 0x12);
+    const aztest::ElfFile f = open_elf(path);
+    const bool is64 = f.is64();
     uint32_t jump_slot = 0;
-    switch (machine) {
+    switch (f.machine()) {
     case 3: case 62: jump_slot = 7; break;  // i386, x86-64
     case 40: jump_slot = 22; break;         // ARM
     case 183: jump_slot = 1026; break;      // AArch64
-    default: throw std::runtime_error("unknown ELF machine " + std::to_string(machine));
+    default: throw std::runtime_error("unknown ELF machine " + std::to_string(f.machine()));
     }
-    const std::size_t shoff = is64 ? read_le<uint64_t>(f, 0x28) : read_le<uint32_t>(f, 0x20);
-    const std::size_t shentsize = read_le<uint16_t>(f, is64 ? 0x3A : 0x2E);
-    const std::size_t shnum = read_le<uint16_t>(f, is64 ? 0x3C : 0x30);
-    auto field = [&](std::size_t i, std::size_t off64, std::size_t off32) -> std::size_t {
-        const std::size_t base = shoff + i * shentsize;
-        return is64 ? read_le<uint64_t>(f, base + off64) : read_le<uint32_t>(f, base + off32);
-    };
     std::set<std::string> names;
-    for (std::size_t i = 0; i < shnum; ++i) {
-        const uint32_t type = read_le<uint32_t>(f, shoff + i * shentsize + 4);
-        if (type != 4 && type != 9) continue;  // SHT_RELA, SHT_REL
-        const std::size_t off = field(i, 0x18, 0x10), size = field(i, 0x20, 0x14);
-        const std::size_t entsize = field(i, 0x38, 0x24);
-        const std::size_t symtab = read_le<uint32_t>(f, shoff + i * shentsize + (is64 ? 0x28 : 0x18));
-        const std::size_t symoff = field(symtab, 0x18, 0x10), symentsize = field(symtab, 0x38, 0x24);
-        const std::size_t stroff = field(read_le<uint32_t>(f, shoff + symtab * shentsize + (is64 ? 0x28 : 0x18)), 0x18, 0x10);
-        for (std::size_t r = off; r + entsize <= off + size; r += entsize) {
-            const uint64_t info = is64 ? read_le<uint64_t>(f, r + 8) : read_le<uint32_t>(f, r + 4);
+    for (std::size_t i = 0; i < f.sections(); ++i) {
+        const aztest::ElfFile::Section rel = f.section(i);
+        if (rel.type != 4 && rel.type != 9) continue;  // SHT_RELA, SHT_REL
+        const aztest::ElfFile::Section symtab = f.section(rel.link);
+        const uint64_t stroff = f.section(symtab.link).offset;
+        for (uint64_t r = rel.offset; r + rel.entsize <= rel.offset + rel.size; r += rel.entsize) {
+            const uint64_t info = f.word(r + 8, r + 4);
             const uint32_t rtype = is64 ? static_cast<uint32_t>(info) : static_cast<uint32_t>(info & 0xFF);
             const std::size_t sym = is64 ? static_cast<std::size_t>(info >> 32) : static_cast<std::size_t>(info >> 8);
             if (rtype != jump_slot || sym == 0) continue;
-            const std::size_t e = symoff + sym * symentsize;
-            const uint16_t shndx = read_le<uint16_t>(f, e + (is64 ? 6 : 14));
+            const std::size_t e = symtab.offset + sym * symtab.entsize;
+            const uint16_t shndx = f.get<uint16_t>(e + (is64 ? 6 : 14));
             if (shndx == 0) continue;  // an import (libc, runtime)
-            names.insert(reinterpret_cast<const char *>(f.data() + stroff + read_le<uint32_t>(f, e)));
+            names.insert(f.string(stroff + f.get<uint32_t>(e)));
         }
     }
     return names;
