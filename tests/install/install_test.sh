@@ -16,7 +16,8 @@ for f in "$libdir/lib_Tovelin_AudioZoom_v102.so" "$libdir/libtovelin_audiozoom.a
          include/tovelin_audiozoom.h include/tovelin_audiozoom.hpp \
          "$libdir/pkgconfig/tovelin-audiozoom.pc" \
          "$libdir/cmake/TovelinAudioZoom/TovelinAudioZoomConfig.cmake" \
-         "$libdir/cmake/TovelinAudioZoom/TovelinAudioZoomConfigVersion.cmake"; do
+         "$libdir/cmake/TovelinAudioZoom/TovelinAudioZoomConfigVersion.cmake" \
+         share/doc/tovelin-audiozoom/LICENSE; do
   [[ -f "$prefix/$f" ]] || { echo "not installed: $f"; exit 1; }
 done
 cp -r "$here/consumer" "$work/src"
