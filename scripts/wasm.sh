@@ -7,18 +7,22 @@
 #     and installed from its `npm pack` tarball into an empty folder offline;
 #   - the page (build/wasm/site) in headless Chromium over the DevTools
 #     protocol.
-# Usage: scripts/wasm.sh [--tool PATH]   PATH: a native audiozoom tool already
-#        built (scripts/test.sh passes build/default's); without it the tool
-#        is built with the default preset.
+# Usage: scripts/wasm.sh [--tool PATH] [--screenshot]
+#   --tool PATH    a native audiozoom tool already built (scripts/test.sh
+#                  passes build/default's); without it the tool is built with
+#                  the default preset
+#   --screenshot   also writes the page's screenshot docs/figures/web_page.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="${PWD}"
 
 tool=""
+screenshot=""
 while (( $# > 0 )); do
   case "$1" in
     --tool) tool="$(realpath "$2")"; shift 2 ;;
-    *) echo "usage: scripts/wasm.sh [--tool PATH]" >&2; exit 2 ;;
+    --screenshot) screenshot="${root}/docs/figures/web_page.png"; shift ;;
+    *) echo "usage: scripts/wasm.sh [--tool PATH] [--screenshot]" >&2; exit 2 ;;
   esac
 done
 
@@ -56,5 +60,5 @@ fi
 # web/package-lock.json records them.
 (cd web && npm ci --no-audit --no-fund --loglevel=error)
 
-echo "=== wasm package (node --test) ==="
-AZ_TOOL="${tool}" node --test web/test/package.test.mjs
+echo "=== wasm package and page (node --test, headless Chromium) ==="
+AZ_TOOL="${tool}" AZ_SCREENSHOT="${screenshot}" node --test web/test/package.test.mjs web/test/page.test.mjs

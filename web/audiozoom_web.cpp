@@ -133,6 +133,11 @@ EMSCRIPTEN_KEEPALIVE int32_t azw_check(double rate_hz, float zoom_max) {
                : -1;
 }
 
+// 1 if a stream in pass-through mode copies the audio undelayed at this
+// position (every position up to 1.0), else 0; the tool zooms a file at a
+// constant position in that mode when this holds.
+EMSCRIPTEN_KEEPALIVE int32_t azw_passes_through(float zoom) { return tovelin::audiozoom_passes_through(zoom) ? 1 : 0; }
+
 // The zoom law's centre and ambient gains that a processed stream applies at
 // position zoom (positions below the law's start are sent as its start),
 // into gains[0] and gains[1].

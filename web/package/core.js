@@ -12,6 +12,9 @@ import factory from './audiozoom.mjs';
 // WebAssembly.instantiate.
 function emscriptenModule(module, sync) {
   const m = {
+    // Given, so that the loader does not resolve the file's URL with URL,
+    // which an AudioWorkletGlobalScope lacks; the file is never fetched.
+    locateFile: (path) => path,
     instantiateWasm(imports, receive) {
       if (sync) {
         const instance = new WebAssembly.Instance(module, imports);
@@ -61,6 +64,10 @@ export class Library {
   // The message refusing rate (Hz) or zoomMax, or null when both are accepted.
   refusal(rate, zoomMax) {
     return this.m._azw_check(rate, zoomMax) === 0 ? null : this.error().message;
+  }
+
+  passesThrough(zoom) {
+    return this.m._azw_passes_through(zoom) === 1;
   }
 
   gains(zoom, zoomMax) {

@@ -24,6 +24,10 @@ export type Keyframes = ReadonlyArray<readonly [number, number]>;
 /** The policy's message refusing `rate` (Hz) or `zoomMax`, or null when both are accepted. */
 export function refusal(rate: number, zoomMax?: number): string | null;
 
+/** True where a 'pass_through' stream copies the audio undelayed (every position up to 1.0);
+ *  zoom() and the audiozoom tool copy a signal whose positions all pass through. */
+export function passesThrough(zoom: number): boolean;
+
 /** The zoom law's gains that a stream applies at position `zoom` (positions below 1.1 are
  *  processed as 1.1): centre 1.1 -> 4.0 and ambient 1.0 -> 0.0 between 1.1 and zoomMax. */
 export function zoomGains(zoom: number, zoomMax?: number): { centre: number; ambient: number };
@@ -80,11 +84,12 @@ export class AudioZoom {
 
 /**
  * An AudioWorkletNode 'audiozoom' on `context`, whose sampleRate must be one of `rates`: one
- * stereo input and output, the input delayed by latencyFrames and zoomed in constant-latency
- * mode; the k-rate AudioParam `zoom` (any value, clamped to 0..zoomMax) sets the position per
- * render quantum. Its port takes { type: 'reset' } and { type: 'zoomMax', value }.
+ * stereo input and output, zoomed as an AudioZoom stream in `mode` (constant latency by
+ * default: delayed by latencyFrames at every position); the k-rate AudioParam `zoom` (any
+ * value, clamped to 0..zoomMax) sets the position per render quantum. Its port takes
+ * { type: 'reset' } and { type: 'zoomMax', value }.
  */
 export function createZoomNode(
   context: BaseAudioContext,
-  options?: { zoomMax?: number; zoom?: number },
+  options?: { zoomMax?: number; zoom?: number; mode?: Mode },
 ): Promise<AudioWorkletNode>;

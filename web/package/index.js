@@ -42,6 +42,12 @@ export function refusal(rate, zoomMax = 4) {
   return shared.refusal(rate, zoomMax);
 }
 
+/** True where a pass-through stream copies the audio undelayed (positions up to 1.0). */
+export function passesThrough(zoom) {
+  if (typeof zoom !== 'number') throw new TypeError('zoom must be a number');
+  return shared.passesThrough(zoom);
+}
+
 /** The zoom law's gains that a stream applies at this position. */
 export function zoomGains(zoom, zoomMax = 4) {
   if (typeof zoom !== 'number') throw new TypeError('zoom must be a number');
@@ -91,9 +97,11 @@ const workletUrl = new URL('./worklet.js', import.meta.url);
 const workletsAdded = new WeakMap();
 
 /** An AudioWorkletNode zooming a stereo stream, with the AudioParam `zoom`. */
-export async function createZoomNode(context, { zoomMax = 4, zoom = 1 } = {}) {
+export async function createZoomNode(context, { zoomMax = 4, zoom = 1, mode = 'constant_latency' } = {}) {
   const refused = refusal(context.sampleRate, zoomMax);
   if (refused) throw new RangeError(refused);
+  if (mode !== 'constant_latency' && mode !== 'pass_through')
+    throw new RangeError(`mode must be 'constant_latency' or 'pass_through', not '${mode}'`);
   if (!workletsAdded.has(context)) workletsAdded.set(context, context.audioWorklet.addModule(workletUrl));
   await workletsAdded.get(context);
   return new AudioWorkletNode(context, 'audiozoom', {
@@ -104,6 +112,6 @@ export async function createZoomNode(context, { zoomMax = 4, zoom = 1 } = {}) {
     channelCountMode: 'explicit',
     channelInterpretation: 'speakers',
     parameterData: { zoom },
-    processorOptions: { module: wasmModule, zoomMax },
+    processorOptions: { module: wasmModule, zoomMax, mode },
   });
 }

@@ -1,12 +1,14 @@
 // worklet.js - the AudioWorkletProcessor 'audiozoom' (added by
 // createZoomNode in index.js): one stream in constant-latency mode on a copy
 // of the library of its own, instantiated from the compiled module that the
-// node's processorOptions carry (a worklet can fetch nothing).
+// node's processorOptions carry (a worklet can fetch nothing). The mode is
+// the node's option: constant latency unless it says 'pass_through'.
 //
 // The AudioParam `zoom` is k-rate: read once per render quantum and handed
 // to the library before the quantum is processed; any value is accepted and
-// brought into 0..zoomMax by the policy's clamp (NaN gives 1.0). The output
-// is the input delayed by the library's latency (768 frames). Messages on
+// brought into 0..zoomMax by the policy's clamp (NaN gives 1.0). In
+// constant-latency mode the output is the input delayed by the library's
+// latency (768 frames) at every position. Messages on
 // the port: { type: 'reset' } restarts the stream, { type: 'zoomMax', value }
 // changes zoomMax (an invalid one is answered with { type: 'error', message }).
 import { Library, Stream } from './core.js';
@@ -18,9 +20,9 @@ class AudioZoomProcessor extends AudioWorkletProcessor {
 
   constructor(options) {
     super();
-    const { module, zoomMax = 4 } = options.processorOptions ?? {};
+    const { module, zoomMax = 4, mode = 'constant_latency' } = options.processorOptions ?? {};
     // sampleRate: the AudioWorkletGlobalScope's, the context's rate.
-    this.stream = new Stream(Library.createSync(module), sampleRate, zoomMax);
+    this.stream = new Stream(Library.createSync(module), sampleRate, zoomMax, mode);
     this.port.onmessage = ({ data }) => {
       try {
         if (data.type === 'reset') this.stream.reset();
