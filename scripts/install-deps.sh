@@ -16,6 +16,7 @@ packages+=(python3-pip python3-setuptools python3-wheel python3-venv python3-sou
 packages+=(valgrind)  # memcheck over the tool and a host-call driver
 if [[ "${1:-}" == "--cross" ]]; then
   packages+=(g++-arm-linux-gnueabi g++-aarch64-linux-gnu qemu-user clang libclang-rt-14-dev)
+  packages+=(llvm-14)  # llvm-mc-14 and llvm-mca-14 for the cycle view (bench/cycles.sh)
 fi
 
 missing=()
