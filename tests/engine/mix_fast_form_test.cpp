@@ -5,8 +5,8 @@
 // integer (where the exact path must hand over to the float steps).
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -84,7 +84,10 @@ std::vector<std::pair<float, float>> zoom_law_gains() {
 // to just above 2^8.
 float random_gain(Rng &rng) {
     const uint32_t exponent = 127u - 45u + rng.below(54);
-    return std::bit_cast<float>((rng.next() & 0x807FFFFFu) | exponent << 23);
+    const uint32_t word = (rng.next() & 0x807FFFFFu) | exponent << 23;
+    float gain;
+    std::memcpy(&gain, &word, sizeof gain);  // std::bit_cast, which emscripten's C++ library lacks
+    return gain;
 }
 
 TEST(MixFastForm, ZoomLawGainsOnRandomAndBoundarySamples) {
