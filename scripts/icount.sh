@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Guest instruction counts of the chain and its kernels under qemu-user, for
-# ARMv5TE (qemu-arm -cpu arm926) and AArch64, with a TCG counting plugin
+# ARMv5TE (qemu-arm -cpu arm926), AArch64 and ARMv7-A Thumb-2 (qemu-arm -cpu
+# cortex-a15), with a TCG counting plugin
 # (tools/icount/icount_plugin.c, built here for the host against the
 # installed qemu's qemu-plugin.h, see scripts/qemu-plugin-header.sh).
 #
@@ -9,29 +10,36 @@
 # of each kernel, each less the markers' own overhead. Counts, not timing:
 # they depend only on the code and the input, so they repeat exactly.
 #
-# Usage: scripts/icount.sh [--check] [preset...]   (default: armv5te aarch64)
-#   --check  fail when a count exceeds its bound in bench/icount/bounds.txt
+# Usage: scripts/icount.sh [--check] [preset...]   (default: armv5te aarch64 armv7)
+#   --check   fail when a count exceeds its bound in bench/icount/bounds.txt
+#   --plugin  only build the counting plugin
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-check=0
+check=0 plugin_only=0
 if [[ "${1:-}" == "--check" ]]; then check=1; shift; fi
+if [[ "${1:-}" == "--plugin" ]]; then plugin_only=1; shift; fi
 presets=("$@")
-if (( ${#presets[@]} == 0 )); then presets=(armv5te aarch64); fi
+if (( ${#presets[@]} == 0 )); then presets=(armv5te aarch64 armv7); fi
 
 header_dir="$(bash scripts/qemu-plugin-header.sh)"
 plugin=build/icount-plugin/libicount.so
 mkdir -p "$(dirname "${plugin}")"
 if [[ ! -f "${plugin}" || tools/icount/icount_plugin.c -nt "${plugin}" ]]; then
+  # Built aside and moved into place, so that a count running meanwhile
+  # never loads a half-written plugin.
   cc -O2 -shared -fPIC -Wall -Wextra -Werror -I"${header_dir}" \
-     tools/icount/icount_plugin.c -o "${plugin}"
+     tools/icount/icount_plugin.c -o "${plugin}.$$"
+  mv -f "${plugin}.$$" "${plugin}"
 fi
+if (( plugin_only )); then exit 0; fi
 
 status=0
 for preset in "${presets[@]}"; do
   case "${preset}" in
     armv5te) cross=arm-linux-gnueabi; run=(qemu-arm -cpu arm926 -L /usr/arm-linux-gnueabi) ;;
     aarch64) cross=aarch64-linux-gnu; run=(qemu-aarch64 -L /usr/aarch64-linux-gnu) ;;
+    armv7) cross=arm-linux-gnueabihf; run=(qemu-arm -cpu cortex-a15 -L /usr/arm-linux-gnueabihf) ;;
     *) echo "icount: no emulator for preset ${preset}" >&2; exit 2 ;;
   esac
   cmake --preset "${preset}" >/dev/null

@@ -14,7 +14,7 @@ packages+=(lv2-dev lilv-utils sordi ffmpeg)  # LV2 plug-in; its tests' hosts and
 packages+=(pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib)  # Python module, its tests, figures
 packages+=(valgrind)  # memcheck over the tool and a host-call driver
 if [[ "${1:-}" == "--cross" ]]; then
-  packages+=(g++-arm-linux-gnueabi g++-aarch64-linux-gnu qemu-user clang libclang-rt-14-dev)
+  packages+=(g++-arm-linux-gnueabi g++-arm-linux-gnueabihf g++-aarch64-linux-gnu qemu-user clang libclang-rt-14-dev)
 fi
 
 missing=()

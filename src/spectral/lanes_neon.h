@@ -3,7 +3,7 @@
 #ifndef AZ_SPECTRAL_LANES_NEON_H
 #define AZ_SPECTRAL_LANES_NEON_H
 
-#include <arm_neon.h>
+#include "neon_armv7.h"
 
 #include <cstdint>
 
