@@ -113,7 +113,7 @@ run_preset() {
 }
 
 # The counting plugin once, before the presets count side by side.
-bash scripts/icount.sh --plugin
+bash scripts/icount-plugin.sh >/dev/null
 
 # The presets run side by side, each into its log, printed when it ends;
 # every preset runs even when another fails; the exit status is 1 if any
