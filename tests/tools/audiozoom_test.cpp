@@ -493,8 +493,8 @@ const std::string kRates = "16000, 22050, 24000, 32000, 44100 and 48000";
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolErrors,
     ::testing::Values(
-        ErrorCase{"Rate8k", Setup::Rate8k, "IN OUT --zoom 2", 1, "8000 Hz is not supported; the rates are " + kRates},
-        ErrorCase{"Rate96k", Setup::Rate96k, "IN OUT --zoom 2", 1, kRates},
+        ErrorCase{"Rate8k", Setup::Rate8k, "IN OUT --zoom 2 --no-resample", 1, "8000 Hz is not supported; the rates are " + kRates},
+        ErrorCase{"Rate96k", Setup::Rate96k, "IN OUT --zoom 2 --no-resample", 1, kRates},
         ErrorCase{"Mono", Setup::Mono, "IN OUT --zoom 2", 1, "1 channel; audiozoom needs a stereo"},
         ErrorCase{"ThreeChannels", Setup::ThreeChannels, "IN OUT --zoom 2", 1, "3 channels;"},
         ErrorCase{"MissingInput", Setup::Missing, "IN OUT --zoom 2", 1, ""},
