@@ -25,11 +25,18 @@ import numpy as np
 
 FRAME = 1024  # analysis frame at 48 kHz: 21 ms; bins 46.9 Hz apart
 HOP = 512
-TILE_FRAMES = 8  # frames per least-squares tile: 85 ms at 48 kHz
-MIN_BINS = 6  # a band has at least this many bins: 48 points per tile for at
-# most 3 coefficients. Fewer points let the fit explain more of what the
-# parts did not cause (tonal parts have few independent points per tile):
-# with 4 frames, diffuse music's ambience gain reads up to 3 dB high.
+MIN_BINS = 3  # bins per band at least (140 Hz)
+POINTS = 48  # least-squares points per tile at least, for at most 3 coefficients:
+# fewer let the fit explain more of what the parts did not cause (tonal
+# parts have few independent points per tile; with 24, diffuse music's
+# ambience gain read up to 3 dB high)
+SPAN_MULTIPLE = 16  # the analysed frames are a multiple of every tile length
+
+
+def tile_frames(bins):
+    """Frames per tile of a band of `bins` bins: 8 (85 ms at 48 kHz) where the
+    band has 6 bins or more, 16 (171 ms) in the narrow low bands."""
+    return 8 if bins * 8 >= POINTS else SPAN_MULTIPLE
 
 
 def stft(x):
@@ -70,29 +77,29 @@ def band_centres_hz(edges, rate):
     return np.sqrt(np.maximum(edges[:-1], 0.5) * (edges[1:] - 1)) * rate / FRAME
 
 
-def _tiles(spec, lo, hi, tiles):
-    """Bins lo..hi-1 of spectra (bins, frames) as (tiles, points)."""
-    part = spec[lo:hi, : tiles * TILE_FRAMES]
-    part = part.reshape(hi - lo, tiles, TILE_FRAMES)
-    return part.transpose(1, 0, 2).reshape(tiles, -1)
+def _tiles(spec, lo, hi, span):
+    """Bins lo..hi-1 of spectra (bins, frames) over the frame span as
+    (tiles, points)."""
+    tf = tile_frames(hi - lo)
+    part = spec[lo:hi, span[0]:span[1]]
+    part = part.reshape(hi - lo, -1, tf)
+    return part.transpose(1, 0, 2).reshape(part.shape[1], -1)
 
 
-def tile_range(frames, rate, skip_s):
-    """Tiles of an analysis wholly inside [skip_s, end - skip_s]."""
-    tiles = frames // TILE_FRAMES
-    per = TILE_FRAMES * HOP
-    first = int(np.ceil(skip_s * rate / per))
-    last = tiles - first
-    return first, max(first, last)
+def frame_span(frames, rate, skip_s):
+    """Frames [first, last) analysed: skip_s and more off either end, a
+    multiple of SPAN_MULTIPLE frames."""
+    first = int(np.ceil(skip_s * rate / HOP))
+    count = max(0, frames - 2 * first) // SPAN_MULTIPLE * SPAN_MULTIPLE
+    return first, first + count
 
 
 def measured_span(n, rate, skip_s):
-    """Samples [start, stop) of a signal of n samples that the tiles analyse
-    (each frame's centre half; tiles wholly inside [skip_s, end - skip_s])."""
+    """Samples [start, stop) of a signal of n samples that the analysed frames
+    stand for (each frame's centre half)."""
     frames = max(1, (n - FRAME) // HOP + 1)
-    first, last = tile_range(frames, rate, skip_s)
-    per = TILE_FRAMES * HOP
-    return first * per + (FRAME - HOP) // 2, last * per + (FRAME - HOP) // 2
+    first, last = frame_span(frames, rate, skip_s)
+    return first * HOP + (FRAME - HOP) // 2, last * HOP + (FRAME - HOP) // 2
 
 
 def projection(out, parts, groups, rate, skip_s=0.5):
@@ -102,7 +109,7 @@ def projection(out, parts, groups, rate, skip_s=0.5):
     out: (n,) output channel, latency-aligned with the parts; parts: list of
     (n,) input signals; groups: list of lists of part indices (what is
     reported together, e.g. [[0], [1, 2]] for centre and ambience of both
-    channels). Returns a dict of (bands, tiles) energy arrays: 'fit' (one per
+    channels). Returns a dict of per-band energy arrays: 'fit' (one per
     group: the energy of that group's fitted contribution), 'input' (one per
     part: its own energy), 'residual' and 'output'. A part silent in a tile
     is kept out of it by a tiny ridge on the normal equations."""
@@ -110,17 +117,16 @@ def projection(out, parts, groups, rate, skip_s=0.5):
     spec_out = stft(out[:n])
     specs = [stft(p[:n]) for p in parts]
     edges = band_edges(rate)
-    first, last = tile_range(spec_out.shape[1], rate, skip_s)
-    tiles = last
-    shape = (len(edges) - 1, last - first)
+    span = frame_span(spec_out.shape[1], rate, skip_s)
+    shape = len(edges) - 1
     fit = [np.zeros(shape) for _ in groups]
     inp = [np.zeros(shape) for _ in parts]
     residual = np.zeros(shape)
     total = np.zeros(shape)
     for b in range(len(edges) - 1):
         lo, hi = edges[b], edges[b + 1]
-        y = _tiles(spec_out, lo, hi, tiles)[first:]
-        r = np.stack([_tiles(s, lo, hi, tiles)[first:] for s in specs], axis=1)  # (t, p, m)
+        y = _tiles(spec_out, lo, hi, span)
+        r = np.stack([_tiles(s, lo, hi, span) for s in specs], axis=1)  # (t, p, m)
         gram = np.einsum("tpm,tqm->tpq", r.conj(), r)
         rhs = np.einsum("tpm,tm->tp", r.conj(), y)
         ridge = 1e-9 * np.einsum("tpp->t", gram).real / len(parts) + 1e-30
@@ -128,21 +134,21 @@ def projection(out, parts, groups, rate, skip_s=0.5):
         coef = np.linalg.solve(gram, rhs[..., None])[..., 0]  # (t, p)
         contrib = coef[:, :, None] * r
         for g, members in enumerate(groups):
-            fit[g][b] = np.sum(np.abs(contrib[:, members].sum(axis=1)) ** 2, axis=1)
+            fit[g][b] = np.sum(np.abs(contrib[:, members].sum(axis=1)) ** 2)
         for p in range(len(parts)):
-            inp[p][b] = np.sum(np.abs(r[:, p]) ** 2, axis=1)
-        residual[b] = np.sum(np.abs(y - contrib.sum(axis=1)) ** 2, axis=1)
-        total[b] = np.sum(np.abs(y) ** 2, axis=1)
+            inp[p][b] = np.sum(np.abs(r[:, p]) ** 2)
+        residual[b] = np.sum(np.abs(y - contrib.sum(axis=1)) ** 2)
+        total[b] = np.sum(np.abs(y) ** 2)
     return {"fit": fit, "input": inp, "residual": residual, "output": total}
 
 
 def band_energy(x, rate, skip_s=0.5):
-    """Energy of x per band and tile, on the projection's grid."""
+    """Energy of x per band, over the projection's frames."""
     spec = stft(x)
     edges = band_edges(rate)
-    first, last = tile_range(spec.shape[1], rate, skip_s)
-    return np.stack([np.sum(np.abs(_tiles(spec, edges[b], edges[b + 1], last)[first:]) ** 2,
-                            axis=1) for b in range(len(edges) - 1)])
+    span = frame_span(spec.shape[1], rate, skip_s)
+    return np.array([np.sum(np.abs(spec[edges[b]:edges[b + 1], span[0]:span[1]]) ** 2)
+                     for b in range(len(edges) - 1)])
 
 
 def db(ratio):
@@ -165,7 +171,7 @@ def stereo_projection(out, centre, ambience, rate, skip_s=0.5):
                "ambience_in": p["input"][1 + c], "ambience_out": p["fit"][1],
                "residual": p["residual"], "output": p["output"]}
         for k, v in got.items():
-            acc[k] = acc.get(k, 0.0) + v.sum(axis=1)
+            acc[k] = acc.get(k, 0.0) + v
     acc["total"] = {k: float(np.sum(v)) for k, v in acc.items()}
     return acc
 
@@ -184,23 +190,40 @@ def phase_inversion(out_plus, out_minus, centre, ambience, rate, skip_s=0.5):
                "ambience_in": band_energy(ambience[:n, c], rate, skip_s),
                "ambience_out": band_energy(a_out[:, c], rate, skip_s)}
         for k, v in got.items():
-            acc[k] = acc.get(k, 0.0) + v.sum(axis=1)
+            acc[k] = acc.get(k, 0.0) + v
     acc["total"] = {k: float(np.sum(v)) for k, v in acc.items()}
     return acc, a_out
 
 
-def one_gain_fit(out, centre, ambience, rate, skip_s=0.5):
+def high_passed(x, hz, rate):
+    """x through the bilinear second-order Butterworth high-pass at hz, from
+    rest (its response applied to the zero-padded spectrum)."""
+    w0 = 2 * np.pi * hz / rate
+    alpha, cw = np.sin(w0) / np.sqrt(2), np.cos(w0)
+    b = np.array([1, -2, 1]) * (1 + cw) / 2
+    a = np.array([1 + alpha, -2 * cw, 1 - alpha])
+    size = 2 * len(x)
+    z = np.exp(-1j * np.pi * np.arange(size // 2 + 1) / (size // 2))
+    h = np.polyval(b[::-1], z) / np.polyval(a[::-1], z)
+    return np.fft.irfft(np.fft.rfft(x, size) * h, size)[: len(x)]
+
+
+def one_gain_fit(out, centre, ambience, rate, skip_s=0.5, high_pass_hz=None):
     """The demo's whole-file measurement: each output channel's projection on
-    its channel's centre with one real gain for the whole file; the rest
-    counts as ambience. Returns (centre gain, ambience gain) in dB."""
+    its channel's centre (through the effect's output high-pass, when given)
+    with one real gain for the whole file; the rest counts as ambience.
+    Returns (centre gain, ambience gain) in dB."""
     lo, hi = measured_span(min(len(out), len(centre)), rate, skip_s)
     cen = rest = cen_in = amb_in = 0.0
     for c in range(2):
-        y, r = out[lo:hi, c].astype(np.float64), centre[lo:hi, c].astype(np.float64)
+        ref = centre[:, c].astype(np.float64)
+        if high_pass_hz:
+            ref = high_passed(ref, high_pass_hz, rate)
+        y, r = out[lo:hi, c].astype(np.float64), ref[lo:hi]
         g = np.dot(y, r) / np.dot(r, r)
         cen += np.sum((g * r) ** 2)
         rest += np.sum((y - g * r) ** 2)
-        cen_in += np.sum(r ** 2)
+        cen_in += np.sum(centre[lo:hi, c].astype(np.float64) ** 2)
         amb_in += np.sum(ambience[lo:hi, c].astype(np.float64) ** 2)
     return float(db(cen / cen_in)), float(db(rest / amb_in))
 

@@ -2,11 +2,12 @@
 a mid/side gain on scenes of known parts, and writes docs/quality.md and its
 figures. Usage:
 
-  run_quality.py TOOL DOCS_DIR [--jobs N] [--quick]
+  run_quality.py TOOL DOCS_DIR [--data FILE] [--jobs N] [--quick]
 
 TOOL is the built audiozoom tool; DOCS_DIR receives quality.md and
-figures/quality_*.png. --quick measures two zooms on a third of the scenes
-(for trying the script, not for the document).
+figures/quality_*.png; FILE (JSON) keeps every measurement, from which
+`report.py FILE DOCS_DIR` redraws the document. --quick measures two zooms
+on a third of the scenes (for trying the script, not for the document).
 """
 
 import argparse
@@ -71,7 +72,8 @@ def measure_scene(key, zooms):
                 "lag": lag if name != "surround" else sur_lag,
                 "proj": measure.gains_db(proj), "inv": measure.gains_db(inv),
                 "unexplained_db": float(measure.db(t["residual"] / t["output"])),
-                "one_gain": measure.one_gain_fit(y_plus, centre, amb, RATE),
+                "one_gain": measure.one_gain_fit(y_plus, centre, amb, RATE, high_pass_hz=(
+                    100.0 if name == "audiozoom" else None)),
                 "clipped": int(np.sum(np.abs(y_plus) >= 32767)),
                 "kurtosis_ratio": measure.power_kurtosis(a_out, RATE) / kurt_in,
                 "band_centre_db": measure.db(proj["centre_out"] / proj["centre_in"]).tolist(),
@@ -111,6 +113,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("tool")
     ap.add_argument("docs")
+    ap.add_argument("--data", default="quality_data.json")
     ap.add_argument("--jobs", type=int, default=min(6, os.cpu_count() or 1))
     ap.add_argument("--quick", action="store_true")
     args = ap.parse_args()
@@ -123,13 +126,13 @@ def main():
         parts = pool.starmap(measure_scene, tasks)
         tones = pool.apply(measure_tones, (zooms,))
     records = [r for p in parts for r in p]
-    os.makedirs(os.path.join(args.docs, "figures"), exist_ok=True)
     data = {"zooms": list(zooms), "records": records, "tones": tones,
             "tones_hz": list(scenes.TONES_HZ),
             "band_hz": measure.band_centres_hz(measure.band_edges(RATE), RATE).tolist()}
-    with open(os.path.join(args.docs, "figures", "quality_data.json"), "w") as f:
-        json.dump(data, f, indent=0)
-    report.write(data, args.docs)
+    with open(args.data, "w") as f:
+        json.dump(data, f)
+    os.makedirs(os.path.join(args.docs, "figures"), exist_ok=True)
+    report.write(json.loads(json.dumps(data)), args.docs)
 
 
 if __name__ == "__main__":

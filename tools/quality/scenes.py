@@ -71,7 +71,7 @@ def music(seed, seconds=SECONDS, rate=RATE, tempo=112.0, root_hz=110.0):
         chord = progression[bar % len(progression)]
         t0 = bar * 4 * beat
         for b in range(4):
-            note(t0 + b * beat, beat * 0.9, root_hz / 2 * 2 ** (chord[0] / 12), 1.0, 8)
+            note(t0 + b * beat, beat * 0.9, root_hz * 2 ** (chord[0] / 12), 0.6, 8)
         for semi in chord:
             note(t0, 4 * beat, root_hz * 2 * 2 ** (semi / 12), 0.35, 12)
         for e in range(8):
