@@ -9,6 +9,7 @@
 #          (when it is built; component gstreamer: gst/CMakeLists.txt)
 #   include/  tovelin_audiozoom.h, tovelin_audiozoom.hpp
 #   bin/   audiozoom (when the tool is built)
+#   share/doc/tovelin-audiozoom/LICENSE   the licence (BSD-2-Clause)
 #   lib/python3.X/dist-packages/   the Python module audiozoom (when it is
 #          built; the interpreter's own package directory: python/CMakeLists.txt)
 # The shared library keeps its one file name, which is also its SONAME: hosts
@@ -25,6 +26,9 @@ install(TARGETS az_shared az_static EXPORT TovelinAudioZoomTargets
 install(FILES ${PROJECT_SOURCE_DIR}/include/tovelin_audiozoom.h
               ${PROJECT_SOURCE_DIR}/include/tovelin_audiozoom.hpp
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tovelin-audiozoom)
 
 install(EXPORT TovelinAudioZoomTargets
   NAMESPACE TovelinAudioZoom::

@@ -43,9 +43,9 @@ struct AzFastForms {
     void (*overlap_add)(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spectrum,
                         const int32_t *win);
     // Direct/ambient separation of one frame: bins 0..256 of the centre
-    // spectrum from the two channel spectra, Q31 gains
-    // (az_direct_ambient_seperation_proc).
-    void (*separation)(AzCntrState *st, const AzTableSet *tables, int32_t scale);
+    // spectrum from the two channel spectra, Q31 gains, output scale
+    // st->out_scale (az_direct_ambient_seperation_proc).
+    void (*separation)(AzCntrState *st, const AzTableSet *tables);
     // The 100 Hz high-pass of the three channels, n samples each: 16-bit
     // values in 32-bit words, Q30 coefficients; the same as
     // Tavo_BQ_narrow_sh2sh on ch[0] with st[0], ch[1] with st[1] and ch[2]
@@ -63,9 +63,10 @@ struct AzFastForms {
                     int32_t pair);
     // The chain's word passes, in place, defaulting to the portable loops:
     // headroom x >> shift and x << shift of left and right (shifts 0..31),
-    // x << shift of one channel, stages 5 to 7 (delay rings, centre
+    // x >> shift and x << shift of one channel, stages 5 to 7 (delay rings, centre
     // subtraction, to 16-bit units) and stages 12 and 13 ((x << 3) >> 16).
     void (*shift_right_pair)(int32_t *left, int32_t *right, int32_t len, int shift) = az::shift_right_pair;
+    void (*shift_right)(int32_t *x, int32_t len, int shift) = az::shift_right;
     void (*shift_left_pair)(int32_t *left, int32_t *right, int32_t len, int shift) = az::shift_left_pair;
     void (*shift_left)(int32_t *x, int32_t len, int shift) = az::shift_left;
     int32_t (*delay_subtract_to16)(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre,

@@ -21,7 +21,7 @@ void overlap_add_armv5e(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *h
 void split_armv5e(ComplexQ31 *Z, ComplexQ31 *Y);
 void bit_reverse_armv5e(ComplexQ31 *buf, int32_t n, const int32_t *table);
 void highpass3_armv5e(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
-void separation_armv5e(AzCntrState *st, const AzTableSet *tables, int32_t scale);
+void separation_armv5e(AzCntrState *st, const AzTableSet *tables);
 void mix_block_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
                       float ambient_gain);
 void shift_right_pair_armv5e(int32_t *left, int32_t *right, int32_t len, int shift);
@@ -39,7 +39,7 @@ void to_host16_armv5e(const int32_t *left, const int32_t *right, int16_t *dst, i
 void fft_forward_neon(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void fft_inverse_neon(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void cpx_conj_neon(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
-void separation_neon(AzCntrState *st, const AzTableSet *tables, int32_t scale);
+void separation_neon(AzCntrState *st, const AzTableSet *tables);
 void highpass3_neon(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
 void split_neon(ComplexQ31 *Z, ComplexQ31 *Y);
 int32_t delay_subtract_to16_neon(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre,
@@ -58,7 +58,7 @@ void split_avx2(ComplexQ31 *Z, ComplexQ31 *Y);
 void cpx_conj_avx2(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
 void overlap_add_avx2(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spectrum,
                       const int32_t *win);
-void separation_avx2(AzCntrState *st, const AzTableSet *tables, int32_t scale);
+void separation_avx2(AzCntrState *st, const AzTableSet *tables);
 void highpass3_avx2(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
 void mix_block_avx2(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
                     float ambient_gain);

@@ -152,8 +152,8 @@ void separation_init(int32_t rate, int32_t *band_count, const int32_t **band_edg
                      const AzTableSet *tables);
 
 // az_direct_ambient_seperation_proc: bins 0..256 of st->cpxbuf_cntr from
-// the left and right spectra of st (the third argument is not read).
-void separate_frame(AzCntrState *st, const AzTableSet *tables, int32_t scale);
+// the left and right spectra of st, with the output scale st->out_scale.
+void separate_frame(AzCntrState *st, const AzTableSet *tables);
 
 // Steps the separation through band b of st's current spectra: band sums,
 // update of the band's four averages, and the gain (Q31, 0x26666666 <= g <

@@ -18,6 +18,7 @@
 #include <iterator>
 #include <map>
 #include <regex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -509,7 +510,8 @@ TEST_F(CommandLine, InspectShowsRangesAndDescriptions) {
     std::string text;
     ASSERT_EQ(run(std::string(AZ_GST_INSPECT) + " audiozoom", &text), 0) << text;
     for (const char *pattern :
-         {R"(zoom +: Zoom position, 0 to zoom-max)", R"(controllable)",
+         {R"(License +BSD\n)", R"(Origin URL +Unknown package origin\n)",
+          R"(zoom +: Zoom position, 0 to zoom-max)", R"(controllable)",
           R"(Range: +0 - +1000 Default: +1 )", R"(zoom-max +: Zoom position of the full effect)",
           R"(changeable only in NULL or READY state)", R"(Range: +1\.2 - +1000 Default: +4 )",
           R"(rate: \{ \(int\)16000, \(int\)22050, \(int\)24000, \(int\)32000, \(int\)44100, \(int\)48000 \})"})
