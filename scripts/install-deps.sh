@@ -4,6 +4,7 @@
 #                                    Python module and figures
 #   scripts/install-deps.sh --cross  also the ARM cross compilers, qemu-user
 #                                    and clang with its fuzzer runtime
+#   scripts/install-deps.sh --quality  also what scripts/quality.sh needs
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config
@@ -16,6 +17,9 @@ packages+=(valgrind)  # memcheck over the tool and a host-call driver
 if [[ "${1:-}" == "--cross" ]]; then
   packages+=(g++-arm-linux-gnueabi g++-aarch64-linux-gnu qemu-user clang libclang-rt-14-dev)
   packages+=(llvm-14)  # llvm-mc-14 and llvm-mca-14 for the cycle view (bench/cycles.sh)
+fi
+if [[ "${1:-}" == "--quality" ]]; then
+  packages+=(espeak-ng python3-scipy)  # scenes: speech, resampling and reverberation
 fi
 
 missing=()

@@ -1,6 +1,7 @@
 """docs/quality.md and its figures from the measurements of run_quality.py."""
 
 import os
+import warnings
 
 import matplotlib
 
@@ -25,8 +26,9 @@ def values(records, method="proj", index=2):
     return np.array([r[method][index] for r in records])
 
 
-def span(v):
-    return f"{np.min(v):+.1f} to {np.max(v):+.1f}" if np.ptp(v) >= 0.05 else f"{v[0]:+.1f}"
+def span(v, fmt="+.1f"):
+    lo, hi = format(np.min(v), fmt), format(np.max(v), fmt)
+    return lo if lo == hi else f"{lo} to {hi}"
 
 
 def figure_gains(data, path):
@@ -63,13 +65,14 @@ def figure_gains(data, path):
 
 
 def figure_bands(data, path, zoom=4.0):
+    warnings.simplefilter("ignore", RuntimeWarning)  # bands no scene fills: left out
     hz = np.array(data["band_hz"])
     fig, axes = plt.subplots(1, 3, figsize=(13, 4), sharey=True)
     for ax, amb in zip(axes, scenes.AMBIENCES):
         for system in SYSTEMS:
             recs = pick(data["records"], system=system, ambience=amb, zoom=zoom)
-            c = np.mean([r["band_centre_db"] for r in recs], axis=0)
-            a = np.mean([r["band_ambience_db"] for r in recs], axis=0)
+            c = np.nanmean(np.array([r["band_centre_db"] for r in recs], dtype=float), axis=0)
+            a = np.nanmean(np.array([r["band_ambience_db"] for r in recs], dtype=float), axis=0)
             ax.semilogx(hz, c, "-", color=COLOURS[system], label=f"{system}: centre")
             ax.semilogx(hz, np.maximum(a, -30), ":", color=COLOURS[system],
                         label=f"{system}: ambience")
@@ -235,6 +238,15 @@ def method_summary(data):
     return d
 
 
+def band_noise(data, zoom):
+    """audiozoom's mean centre gain on the noise scenes near 1, 4 and 8 kHz."""
+    hz = np.array(data["band_hz"])
+    recs = pick(data["records"], system="audiozoom", ambience="noise", zoom=zoom)
+    c = np.nanmean(np.array([r["band_centre_db"] for r in recs], dtype=float), axis=0)
+    return ", ".join(f"{c[np.argmin(np.abs(hz - f))]:+.1f} dB near {f / 1000:g} kHz"
+                     for f in (1000, 4000, 8000))
+
+
 def write(data, docs):
     fig_dir = os.path.join(docs, "figures")
     figure_gains(data, os.path.join(fig_dir, "quality_gains.png"))
@@ -248,7 +260,11 @@ def write(data, docs):
     az4 = pick(recs, system="audiozoom", zoom=zmax)
     sur4 = pick(recs, system="surround", zoom=zmax)
     ms4 = pick(recs, system="mid/side", zoom=zmax)
-    one = [r["proj"][0] - r["one_gain"][0] for r in az4]
+    one_amb = np.array([r["one_gain"][1] - r["proj"][1] for r in az4])
+    tones = dict(zip(data["tones_hz"], data["tones"][str(zmax)]))
+    kurt = {s: np.array([r["kurtosis_ratio"] for r in pick(recs, system=s, ambience="noise",
+                                                            zoom=zmax)]) for s in SYSTEMS}
+    az15 = pick(recs, system="audiozoom", zoom=1.5)
     fields = {
         "scene_table": scene_table(data, zmax),
         "zoom_table": zoom_table(data),
@@ -262,7 +278,28 @@ def write(data, docs):
         "scene_count": len(az4),
         "sur_dar": span(values(sur4, index=2)),
         "ms_dar": span(values(ms4, index=2)),
-        "one_gain_low": span(np.array(one)),
+        "one_amb": span(one_amb),
+        "one_amb_med": f"{np.median(one_amb):+.1f}",
+        "az_amb_min": f"{np.min(values(az4, index=1)):+.1f}",
+        "az_amb_max": f"{np.max(values(az4, index=1)):+.1f}",
+        "tone40": f"{tones[40]:.1f}", "tone50": f"{tones[50]:.1f}", "tone63": f"{tones[63]:.1f}",
+        "tone80": f"{tones[80]:.1f}", "tone100": f"{tones[100]:.1f}",
+        "tone31": f"{tones[31.5]:.1f}", "tone125": f"{tones[125]:.1f}",
+        "kurt_az": span(kurt["audiozoom"], ".2f"), "kurt_sur": span(kurt["surround"], ".2f"),
+        "kurt_ms": span(kurt["mid/side"], ".2f"),
+        "dc_in": f"{max(abs(r['dc_in']) for r in az4):.1f}",
+        "unexpl15": f"{min(r['unexplained_db'] for r in az15):.0f} to "
+                    f"{max(r['unexplained_db'] for r in az15):.0f}",
+        "tone_mean": f"{np.mean([tones[f] for f in (40, 50, 63, 80, 100)]):.1f}",
+        "band_noise": band_noise(data, zmax),
+        "dar34": ", ".join(
+            f"{scenes.AMBIENCE_NAMES[a]} {np.mean(values(pick(recs, system='audiozoom', ambience=a, zoom=zmax))) - np.mean(values(pick(recs, system='audiozoom', ambience=a, zoom=3.0))):+.1f} dB"
+            for a in scenes.AMBIENCES) if 3.0 in data["zooms"] else "n/a",
+        "unexpl_ms": f"{max(r['unexplained_db'] for r in pick(recs, system='mid/side')):.0f}",
+        "unexpl_sur": f"{min(r['unexplained_db'] for r in pick(recs, system='surround')):.0f} to "
+                      f"{max(r['unexplained_db'] for r in pick(recs, system='surround')):.0f}",
+        "dc15": span(np.array([r["dc"] for r in az15])),
+        "dc4": span(np.array([r["dc"] for r in az4])),
         "m_c_med": f"{methods[('audiozoom', 'centre')][0]:.2f}",
         "m_c_max": f"{methods[('audiozoom', 'centre')][1]:.1f}",
         "m_a_med": f"{methods[('audiozoom', 'ambience')][0]:.2f}",

@@ -48,6 +48,13 @@ def run_system(name, x, zoom, centre_of_x):
     return systems.mid_side(x, RATE, gc, ga), 0
 
 
+def band_gains(out, inp):
+    """Gain per band in dB; None where the part has next to nothing (50 dB
+    below its strongest band: espeak-ng's speech stops at 11 kHz)."""
+    g = measure.db(out / np.maximum(inp, 1e-30))
+    return [float(v) if e >= 1e-5 * np.max(inp) else None for v, e in zip(g, inp)]
+
+
 def measure_scene(key, zooms):
     """Every system at every zoom on one scene: a list of records."""
     source, ambience, ratio = key
@@ -76,8 +83,8 @@ def measure_scene(key, zooms):
                     100.0 if name == "audiozoom" else None)),
                 "clipped": int(np.sum(np.abs(y_plus) >= 32767)),
                 "kurtosis_ratio": measure.power_kurtosis(a_out, RATE) / kurt_in,
-                "band_centre_db": measure.db(proj["centre_out"] / proj["centre_in"]).tolist(),
-                "band_ambience_db": measure.db(proj["ambience_out"] / proj["ambience_in"]).tolist(),
+                "band_centre_db": band_gains(proj["centre_out"], proj["centre_in"]),
+                "band_ambience_db": band_gains(proj["ambience_out"], proj["ambience_in"]),
             }
             if name == "audiozoom":
                 lo, hi = RATE // 2, len(y_plus) - RATE // 2
