@@ -7,6 +7,7 @@
 #   scripts/install-deps.sh --wasm   also emscripten, Node.js with npm and
 #                                    Chromium (the WebAssembly build, its npm
 #                                    package and page: scripts/wasm.sh)
+#   scripts/install-deps.sh --quality  also what scripts/quality.sh needs
 # The options combine.
 set -euo pipefail
 
@@ -32,6 +33,9 @@ for option in "$@"; do
       # Debian's are installed only where none is on PATH.
       command -v node >/dev/null || packages+=(nodejs)
       command -v npm >/dev/null || packages+=(npm)
+      ;;
+    --quality)
+      packages+=(espeak-ng python3-scipy)  # scenes: speech, resampling and reverberation
       ;;
     *) echo "install-deps.sh: unknown option ${option}" >&2; exit 2 ;;
   esac
