@@ -14,6 +14,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
           libgtest-dev googletest libbenchmark-dev
           libfftw3-dev libkissfft-dev libsndfile1-dev)
+packages+=(libavformat-dev libavcodec-dev libswresample-dev libavutil-dev)  # the tool's containers and pipes
 packages+=(libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good)  # GStreamer element, its tests' tools and wav elements
 packages+=(lv2-dev lilv-utils sordi ffmpeg)  # LV2 plug-in; its tests' hosts and validator
 packages+=(pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib)  # Python module, its tests, figures
