@@ -111,20 +111,16 @@ constexpr AzFastForms kAvx2{.fill = az::fill_avx2,
                             .isa = "avx2"};
 #elif defined(AZ_WASM_SIMD_FAST_FORMS)
 // The library's SIMD build for WebAssembly (the engine checks SIMD when it
-// compiles the module; the package loads the portable build where it lacks it).
-constexpr AzFastForms kFastest{.fill = az_fill_cpxbuf,
-                               .fft_forward = az::fft_forward_wasm,
-                               .fft_inverse = az::fft_inverse_wasm,
-                               .bit_reverse = az_bit_rev,
-                               .split = az_doubleDFT,
-                               .cpx_conj = az_get_cpx_conj,
-                               .overlap_add = az_overlabadd,
-                               .separation = az::separate_frame,
-                               .highpass3 = az::highpass3_portable,
-                               .mix_block = az::mix_block,
-                               .limiter = az::limit_block,
-                               .delay_subtract_to16 = az::delay_subtract_to16,
-                               .isa = "wasm_simd128"};
+// compiles the module; the package loads the portable build where it lacks
+// it): the portable record with the SIMD forms in it.
+constexpr AzFastForms wasm_simd128_forms() {
+    AzFastForms f = kPortable;
+    f.fft_forward = az::fft_forward_wasm;
+    f.fft_inverse = az::fft_inverse_wasm;
+    f.isa = "wasm_simd128";
+    return f;
+}
+constexpr AzFastForms kFastest = wasm_simd128_forms();
 #else
 constexpr AzFastForms kFastest = kPortable;
 #endif
