@@ -3,9 +3,10 @@
 // (clz_norm_shift) and the 31-step restoring division as one 64-bit UDIV
 // (div31_by_divide); both compute the portable functions exactly (the tests
 // compare them on extreme words). With NEON where the band table allows:
-// - the band sums four bins per turn (the sums wrap at 32 bits, so their
-//   order is free), then the bands' statistics and the update of their
-//   averages two bands at a time in 64-bit lanes;
+// - the band sums as one running pass over the bins (the sums wrap at 32
+//   bits, so their order is free), then the bands' statistics and the
+//   update of their averages two bands at a time in 64-bit lanes, and on
+//   AArch64 the operands of their quotients too;
 // - the output as one pass over all bins with a per-bin gain, once every
 //   band's gain is known (the gains read only the channel spectra and the
 //   averages, which the output does not touch), four bins per turn.
@@ -20,28 +21,30 @@ namespace az {
 
 namespace {
 
-// The band sums SL, SR of bins lo <= k < hi (as band_stats), into entry b
-// of sums (SL.re, SL.im, SR.re, SR.im).
-void band_sums_neon(const ComplexQ31 *left, const ComplexQ31 *right, int32_t lo, int32_t hi, int32_t b,
-                    int32_t sums[4][AZ_MAX_BANDS]) {
-    int32x4_t al = vdupq_n_s32(0), ar = vdupq_n_s32(0);  // {re, im, re, im}
-    int32_t k = lo;
-    for (; k + 4 <= hi; k += 4) {
-        const int32x4x2_t l = vld1q_s32_x2(&left[k].re), r = vld1q_s32_x2(&right[k].re);
-        al = vaddq_s32(al, vaddq_s32(l.val[0], l.val[1]));
-        ar = vaddq_s32(ar, vaddq_s32(r.val[0], r.val[1]));
+// The band sums as one running pass over bins 0 .. edges[bands] (edges from
+// 0, non-decreasing): runs[b] = the sums {SL.re, SL.im, SR.re, SR.im} of all
+// bins before edges[b], so band b's sums are runs[b + 1] - runs[b], exact
+// because every sum wraps at 32 bits. Two bins per turn, both parts of each
+// in the lanes {re, im, re, im}; an odd bin at a band's end alone.
+void running_sums(const ComplexQ31 *left, const ComplexQ31 *right, const int32_t *edges, int32_t bands,
+                  int32x4_t *runs) {
+    int32x4_t al = vdupq_n_s32(0), ar = vdupq_n_s32(0);
+    runs[0] = al;
+    int32_t k = 0;
+    for (int32_t b = 0; b < bands; ++b) {
+        const int32_t hi = edges[b + 1];
+        for (; k + 2 <= hi; k += 2) {
+            al = vaddq_s32(al, vld1q_s32(&left[k].re));
+            ar = vaddq_s32(ar, vld1q_s32(&right[k].re));
+        }
+        if (k < hi) {
+            al = vaddq_s32(al, vcombine_s32(vld1_s32(&left[k].re), vdup_n_s32(0)));
+            ar = vaddq_s32(ar, vcombine_s32(vld1_s32(&right[k].re), vdup_n_s32(0)));
+            ++k;
+        }
+        runs[b + 1] = vcombine_s32(vadd_s32(vget_low_s32(al), vget_high_s32(al)),
+                                   vadd_s32(vget_low_s32(ar), vget_high_s32(ar)));
     }
-    const int32x2_t sl = vadd_s32(vget_low_s32(al), vget_high_s32(al));
-    const int32x2_t sr = vadd_s32(vget_low_s32(ar), vget_high_s32(ar));
-    ComplexQ31 suml{vget_lane_s32(sl, 0), vget_lane_s32(sl, 1)}, sumr{vget_lane_s32(sr, 0), vget_lane_s32(sr, 1)};
-    for (; k < hi; ++k) {
-        suml = {add32(suml.re, left[k].re), add32(suml.im, left[k].im)};
-        sumr = {add32(sumr.re, right[k].re), add32(sumr.im, right[k].im)};
-    }
-    sums[0][b] = suml.re;
-    sums[1][b] = suml.im;
-    sums[2][b] = sumr.re;
-    sums[3][b] = sumr.im;
 }
 
 // weight_q31 of two 64-bit lanes: low(x >> 31) c + ((x & 0x7FFFFFFF) c >> 31).
@@ -60,10 +63,12 @@ struct BandColumns {
 
 // stats_of_sums and smooth_band of bands b, b + 1: both bands in the two
 // 64-bit lanes. The sums wrap at 64 bits, as add64 and sub64.
-void stats_and_averages_pair(const int32_t sums[4][AZ_MAX_BANDS], int64_t *const averages[4], int32_t b,
+// Their sums are sum0, sum1, each {SL.re, SL.im, SR.re, SR.im}.
+void stats_and_averages_pair(int32x4_t sum0, int32x4_t sum1, int64_t *const averages[4], int32_t b,
                              BandColumns &out) {
-    const int32x2_t lr = vld1_s32(&sums[0][b]), li = vld1_s32(&sums[1][b]);
-    const int32x2_t rr = vld1_s32(&sums[2][b]), ri = vld1_s32(&sums[3][b]);
+    const int32x4x2_t z = vzipq_s32(sum0, sum1);  // {left re, left im}, {right re, right im}
+    const int32x2_t lr = vget_low_s32(z.val[0]), li = vget_high_s32(z.val[0]);
+    const int32x2_t rr = vget_low_s32(z.val[1]), ri = vget_high_s32(z.val[1]);
     const int64x2_t cur[4] = {vmlal_s32(vmull_s32(lr, lr), li, li), vmlal_s32(vmull_s32(rr, rr), ri, ri),
                               vmlal_s32(vmull_s32(lr, rr), li, ri), vmlsl_s32(vmull_s32(li, rr), lr, ri)};
     const int32x2_t past = vdup_n_s32(kAvgPastQ31), now = vdup_n_s32(kAvgNewQ31);
@@ -195,14 +200,19 @@ void separation_neon(AzCntrState *st, const AzTableSet *tables) {
         return;
     }
     int32_t gains[512 + 4];  // room for the last band's overshoot
-    int32_t sums[4][AZ_MAX_BANDS];
+    int32x4_t runs[AZ_MAX_BANDS + 1];
     BandColumns col;
-    for (int32_t b = 0; b < bands; ++b) band_sums_neon(st->cpxbuf_left, st->cpxbuf_right, edges[b], edges[b + 1], b, sums);
+    running_sums(st->cpxbuf_left, st->cpxbuf_right, edges, bands, runs);
     int64_t *const averages[4] = {st->avg_pow_left, st->avg_pow_right, st->avg_cross_re, st->avg_cross_im};
     int32_t b = 0;
-    for (; b + 2 <= bands; b += 2) stats_and_averages_pair(sums, averages, b, col);
+    for (; b + 2 <= bands; b += 2) {
+        stats_and_averages_pair(vsubq_s32(runs[b + 1], runs[b]), vsubq_s32(runs[b + 2], runs[b + 1]), averages, b,
+                                col);
+    }
     if (b < bands) {  // an odd last band
-        const BandStats cur = stats_of_sums({sums[0][b], sums[1][b]}, {sums[2][b], sums[3][b]});
+        int32_t sum[4];
+        vst1q_s32(sum, vsubq_s32(runs[b + 1], runs[b]));
+        const BandStats cur = stats_of_sums({sum[0], sum[1]}, {sum[2], sum[3]});
         const BandStats avg = smooth_band({averages[0], averages[1], averages[2], averages[3]}, b, cur);
         const int64_t c4[4] = {cur.pow_left, cur.pow_right, cur.cross_re, cur.cross_im};
         const int64_t a4[4] = {avg.pow_left, avg.pow_right, avg.cross_re, avg.cross_im};
