@@ -144,14 +144,16 @@ inline void gain_quotient_lanes(const int64x2_t cur[4], const int64x2_t avg[4], 
 }
 #endif  // __aarch64__
 
-// ((l g + r g) >> 32) scale >> 31 per lane, low words (write_band's parts).
+// ((l g + r g) >> 32) scale >> 31 per lane, low words (write_band's parts),
+// for a band gain g (0 <= g < 2^31). The high words of the exact 64-bit sums
+// are taken by UZP2; then t = (l g + r g) >> 32 lies above -2^31 (|l + r| <=
+// 2^32 and g < 2^31), so SQDMULH's (2 t scale) >> 32 never saturates and
+// equals low((t scale) >> 31).
 inline int32x4_t centre_part(int32x4_t l, int32x4_t r, int32x4_t g, int32x4_t scale) {
-    int64x2_t lo = vmlal_s32(vmull_s32(vget_low_s32(l), vget_low_s32(g)), vget_low_s32(r), vget_low_s32(g));
-    int64x2_t hi = vmlal_high_s32(vmull_high_s32(l, g), r, g);
-    const int32x4_t t = vshrn_high_n_s64(vshrn_n_s64(lo, 32), hi, 32);
-    lo = vmull_s32(vget_low_s32(t), vget_low_s32(scale));
-    hi = vmull_high_s32(t, scale);
-    return vshrn_high_n_s64(vshrn_n_s64(lo, 31), hi, 31);
+    const int64x2_t lo = vmlal_s32(vmull_s32(vget_low_s32(l), vget_low_s32(g)), vget_low_s32(r), vget_low_s32(g));
+    const int64x2_t hi = vmlal_high_s32(vmull_high_s32(l, g), r, g);
+    const int32x4_t t = vuzpq_s32(vreinterpretq_s32_s64(lo), vreinterpretq_s32_s64(hi)).val[1];
+    return vqdmulhq_s32(t, scale);
 }
 
 // Output of bins [0, end) with gains[k] for bin k: write_band's arithmetic.
