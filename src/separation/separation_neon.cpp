@@ -142,6 +142,25 @@ inline void gain_quotient_lanes(const int64x2_t cur[4], const int64x2_t avg[4], 
     *num = vshrn_n_s64(vmull_s32(low_asr_lanes(num1, sh3), low_asr_lanes(num2, sh4)), 31);
     *den = vshrn_n_s64(vmull_s32(low_asr_lanes(den1, sh3), low_asr_lanes(den2, sh4)), 31);
 }
+
+// gain_of_quotient<div31_by_divide> of the two lanes: the division per lane
+// (one UDIV each), the table root and the floor in lanes. A lane with
+// den <= 0 takes the floor; its root is taken of 0 and discarded.
+inline int32x2_t gains_of_quotients(int32x2_t num, int32x2_t den, const int32_t *sqrt_tab) {
+    const int32_t d0 = vget_lane_s32(den, 0), d1 = vget_lane_s32(den, 1);
+    const int32_t q0 = d0 > 0 ? div31_by_divide(vget_lane_s32(num, 0), d0) : 0;
+    const int32_t q1 = d1 > 0 ? div31_by_divide(vget_lane_s32(num, 1), d1) : 0;
+    // sqrt_interp with the weight mask 0xFFF (fsqrt): entries i, i + 1 of
+    // each lane by one 64-bit load, transposed into t0 = table[i] and
+    // t1 = table[i + 1].
+    const int32x2_t q = vset_lane_s32(q1, vdup_n_s32(q0), 1);
+    const int32x2_t f = vshl_n_s32(vand_s32(vshr_n_s32(q, 1), vdup_n_s32(0xFFF)), 11);
+    const int32x2x2_t t = vtrn_s32(vld1_s32(sqrt_tab + (q0 >> 20)), vld1_s32(sqrt_tab + (q1 >> 20)));
+    const int64x2_t d = vmlsl_s32(vmull_s32(t.val[1], f), t.val[0], f);
+    const int32x2_t root = vadd_s32(t.val[0], vshrn_n_s64(d, 31));
+    const uint32x2_t floored = vorr_u32(vcle_s32(root, vdup_n_s32(kGainThresholdQ31)), vcle_s32(den, vdup_n_s32(0)));
+    return vbsl_s32(floored, vdup_n_s32(kGainFloorQ31), root);
+}
 #endif  // __aarch64__
 
 // ((l g + r g) >> 32) scale >> 31 per lane, low words (write_band's parts),
@@ -186,6 +205,11 @@ void gain_quotient_pair_neon(const BandStats cur[2], const BandStats avg[2], Gai
     gain_quotient_lanes(c, a, &num, &den);
     out[0] = {vget_lane_s32(num, 0), vget_lane_s32(den, 0)};
     out[1] = {vget_lane_s32(num, 1), vget_lane_s32(den, 1)};
+}
+
+void gain_pair_neon(const GainQuotient qt[2], const int32_t *sqrt_tab, int32_t out[2]) {
+    const int32x2_t g = gains_of_quotients(int32x2_t{qt[0].num, qt[1].num}, int32x2_t{qt[0].den, qt[1].den}, sqrt_tab);
+    vst1_s32(out, g);
 }
 #endif
 
@@ -234,11 +258,10 @@ void separation_neon(AzCntrState *st, const AzTableSet *tables) {
                                   vld1q_s64(&col.avg[3][b])};
         int32x2_t num, den;
         gain_quotient_lanes(cur, avg, &num, &den);
-        for (int j = 0; j < 2; ++j) {
-            const int32_t g = gain_of_quotient<div31_by_divide>({num[j], den[j]}, tables->sqrt_tab);
-            const int32x4_t gv = vdupq_n_s32(g);
-            for (int32_t k = edges[b + j]; k < edges[b + j + 1]; k += 4) vst1q_s32(gains + k, gv);
-        }
+        const int32x2_t g = gains_of_quotients(num, den, tables->sqrt_tab);
+        const int32x4_t g0 = vdupq_lane_s32(g, 0), g1 = vdupq_lane_s32(g, 1);
+        for (int32_t k = edges[b]; k < edges[b + 1]; k += 4) vst1q_s32(gains + k, g0);
+        for (int32_t k = edges[b + 1]; k < edges[b + 2]; k += 4) vst1q_s32(gains + k, g1);
     }
 #endif
     for (; b < bands; ++b) {
