@@ -117,6 +117,9 @@ constexpr AzFastForms wasm_simd128_forms() {
     AzFastForms f = kPortable;
     f.fft_forward = az::fft_forward_wasm;
     f.fft_inverse = az::fft_inverse_wasm;
+    f.split = az::split_wasm;
+    f.cpx_conj = az::cpx_conj_wasm;
+    f.mix_block = az::mix_block_wasm;
     f.isa = "wasm_simd128";
     return f;
 }

@@ -80,6 +80,10 @@ void to_host16_avx2(const int32_t *left, const int32_t *right, int16_t *dst, int
 // WebAssembly SIMD forms (src/*/*_wasm.cpp), each equal to its portable kernel.
 void fft_forward_wasm(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void fft_inverse_wasm(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
+void split_wasm(ComplexQ31 *Z, ComplexQ31 *Y);
+void cpx_conj_wasm(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
+void mix_block_wasm(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
+                    float ambient_gain);
 #endif
 
 }  // namespace az
