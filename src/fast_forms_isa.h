@@ -84,6 +84,14 @@ void split_wasm(ComplexQ31 *Z, ComplexQ31 *Y);
 void cpx_conj_wasm(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
 void mix_block_wasm(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
                     float ambient_gain);
+int32_t delay_subtract_to16_wasm(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre,
+                                 int32_t *ring_l, int32_t *ring_r, int32_t idx, int32_t n);
+void shift_right_pair_wasm(int32_t *left, int32_t *right, int32_t len, int shift);
+void shift_left_pair_wasm(int32_t *left, int32_t *right, int32_t len, int shift);
+void shift_left_wasm(int32_t *x, int32_t len, int shift);
+void restore_to_output_wasm(int32_t *left, int32_t *right, int32_t n);
+void from_host16_wasm(const int16_t *src, int32_t *left, int32_t *right, int32_t n);
+void to_host16_wasm(const int32_t *left, const int32_t *right, int16_t *dst, int32_t n);
 #endif
 
 }  // namespace az
