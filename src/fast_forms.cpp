@@ -120,6 +120,7 @@ constexpr AzFastForms wasm_simd128_forms() {
     f.split = az::split_wasm;
     f.cpx_conj = az::cpx_conj_wasm;
     f.mix_block = az::mix_block_wasm;
+    f.separation = az::separation_wasm;
     f.delay_subtract_to16 = az::delay_subtract_to16_wasm;
     f.shift_right_pair = az::shift_right_pair_wasm;
     f.shift_left_pair = az::shift_left_pair_wasm;

@@ -92,6 +92,7 @@ void shift_left_wasm(int32_t *x, int32_t len, int shift);
 void restore_to_output_wasm(int32_t *left, int32_t *right, int32_t n);
 void from_host16_wasm(const int16_t *src, int32_t *left, int32_t *right, int32_t n);
 void to_host16_wasm(const int32_t *left, const int32_t *right, int16_t *dst, int32_t n);
+void separation_wasm(AzCntrState *st, const AzTableSet *tables);
 #endif
 
 }  // namespace az
