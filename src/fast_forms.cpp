@@ -86,7 +86,13 @@ constexpr AzFastForms kFastest{.fill = az_fill_cpxbuf,
                                .highpass3 = az::highpass3_neon,
                                .mix_block = az::mix_block_neon,
                                .limiter = az::limit_block_fused,
+                               .shift_right_pair = az::shift_right_pair_neon,
+                               .shift_left_pair = az::shift_left_pair_neon,
+                               .shift_left = az::shift_left_neon,
                                .delay_subtract_to16 = az::delay_subtract_to16_neon,
+                               .restore_to_output = az::restore_to_output_neon,
+                               .from_host16 = az::from_host16_neon,
+                               .to_host16 = az::to_host16_neon,
                                .isa = "neon"};
 #elif defined(AZ_X86_FAST_FORMS)
 // Taken only where the CPU has AVX2 (fastest() below).

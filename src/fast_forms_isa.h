@@ -48,6 +48,12 @@ void mix_block_neon(int32_t *left, int32_t *right, const int32_t *cntr, int32_t 
                     float ambient_gain);
 void limit_block_neon(AzCntrState &st, const int16_t *window, int32_t *left, int32_t *right, int32_t n,
                       int32_t pair);
+void shift_right_pair_neon(int32_t *left, int32_t *right, int32_t len, int shift);
+void shift_left_pair_neon(int32_t *left, int32_t *right, int32_t len, int shift);
+void shift_left_neon(int32_t *x, int32_t len, int shift);
+void restore_to_output_neon(int32_t *left, int32_t *right, int32_t n);
+void from_host16_neon(const int16_t *src, int32_t *left, int32_t *right, int32_t n);
+void to_host16_neon(const int32_t *left, const int32_t *right, int16_t *dst, int32_t n);
 #endif
 
 #if defined(AZ_X86_FAST_FORMS)
