@@ -7,12 +7,14 @@
 #   scripts/install-deps.sh --wasm   also emscripten, Node.js with npm and
 #                                    Chromium (the WebAssembly build, its npm
 #                                    package and page: scripts/wasm.sh)
+#   scripts/install-deps.sh --quality  also what scripts/quality.sh needs
 # The options combine.
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config
           libgtest-dev googletest libbenchmark-dev
           libfftw3-dev libkissfft-dev libsndfile1-dev)
+packages+=(libavformat-dev libavcodec-dev libswresample-dev libavutil-dev)  # the tool's containers and pipes
 packages+=(libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good)  # GStreamer element, its tests' tools and wav elements
 packages+=(lv2-dev lilv-utils liblilv-dev sordi ffmpeg)  # LV2 plug-in; its tests' hosts (a lilv host among them) and validator
 packages+=(pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib)  # Python module, its tests, figures
@@ -21,7 +23,7 @@ packages+=(valgrind)  # memcheck over the tool and a host-call driver
 for option in "$@"; do
   case "${option}" in
     --cross)
-      packages+=(g++-arm-linux-gnueabi g++-aarch64-linux-gnu qemu-user clang libclang-rt-14-dev)
+      packages+=(g++-arm-linux-gnueabi g++-arm-linux-gnueabihf g++-aarch64-linux-gnu qemu-user clang libclang-rt-14-dev)
       packages+=(llvm-14)  # llvm-mc-14 and llvm-mca-14 for the cycle view (bench/cycles.sh)
       ;;
     --wasm)
@@ -31,6 +33,9 @@ for option in "$@"; do
       # Debian's are installed only where none is on PATH.
       command -v node >/dev/null || packages+=(nodejs)
       command -v npm >/dev/null || packages+=(npm)
+      ;;
+    --quality)
+      packages+=(espeak-ng python3-scipy)  # scenes: speech, resampling and reverberation
       ;;
     *) echo "install-deps.sh: unknown option ${option}" >&2; exit 2 ;;
   esac

@@ -46,6 +46,8 @@ int32_t delay_subtract_to16_neon(int32_t *left, int32_t *right, int32_t *cntr, c
                                  int32_t *ring_l, int32_t *ring_r, int32_t idx, int32_t n);
 void mix_block_neon(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
                     float ambient_gain);
+void limit_block_neon(AzCntrState &st, const int16_t *window, int32_t *left, int32_t *right, int32_t n,
+                      int32_t pair);
 #endif
 
 #if defined(AZ_X86_FAST_FORMS)

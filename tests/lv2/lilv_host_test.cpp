@@ -2,7 +2,7 @@
 // that follows Audacity's pattern: an instance for the effect's dialog, a
 // second one to apply the effect, the second run while the first lives,
 // then the first freed while the second goes on. The output equals the
-// library's own for the same input and zoom, bit for bit.
+// library's own for the same input and amount, bit for bit.
 #include <gtest/gtest.h>
 #include <lilv/lilv.h>
 
@@ -20,7 +20,7 @@ namespace {
 struct Host {
     LilvWorld *world = lilv_world_new();
     const LilvPlugin *plugin = nullptr;
-    uint32_t in[2] = {}, out[2] = {}, zoom = 0, zoom_max = 0, latency = 0;
+    uint32_t in[2] = {}, out[2] = {}, amount = 0, zoom_max = 0, latency = 0;
 
     Host() {
         LilvNode *bundle = lilv_new_file_uri(world, nullptr, AZ_LV2_BUNDLE "/");
@@ -34,7 +34,7 @@ struct Host {
         in[1] = index_of("in_right");
         out[0] = index_of("out_left");
         out[1] = index_of("out_right");
-        zoom = index_of("zoom");
+        amount = index_of("amount");
         zoom_max = index_of("zoom_max");
         latency = index_of("latency");
     }
@@ -53,9 +53,9 @@ struct Host {
 
 // One instance with its control ports connected to values owned here.
 struct Controls {
-    float zoom = 1.0f, zoom_max = 4.0f, latency = -1.0f;
+    float amount = 0.0f, zoom_max = 4.0f, latency = -1.0f;
     void connect(const Host &h, LilvInstance *inst) {
-        lilv_instance_connect_port(inst, h.zoom, &zoom);
+        lilv_instance_connect_port(inst, h.amount, &amount);
         lilv_instance_connect_port(inst, h.zoom_max, &zoom_max);
         lilv_instance_connect_port(inst, h.latency, &latency);
     }
@@ -76,7 +76,7 @@ TEST(LilvHost, AudacityPatternSecondInstanceAppliesTheEffect) {
     LilvInstance *apply = lilv_plugin_instantiate(host.plugin, kRate, nullptr);
     ASSERT_NE(apply, nullptr) << "a second instance beside the first";
     Controls controls;
-    controls.zoom = 2.5f;
+    controls.amount = 0.5f;
     controls.connect(host, apply);
     lilv_instance_activate(apply);
 
@@ -104,7 +104,7 @@ TEST(LilvHost, AudacityPatternSecondInstanceAppliesTheEffect) {
     std::vector<int16_t> got(in.size());
     for (int c = 0; c < 2; ++c)
         for (std::size_t i = 0; i < frames; ++i) got[2 * i + c] = static_cast<int16_t>(std::lround(out[c][i] * 32768.0f));
-    EXPECT_EQ(got, azlv2::library_output(in, kRate, 4.0f, 2.5f));
+    EXPECT_EQ(got, azlv2::library_output(in, kRate, 4.0f, azlv2::zoom_of_amount(0.5f, 4.0f)));
 }
 
 }  // namespace

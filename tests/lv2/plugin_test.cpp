@@ -79,7 +79,7 @@ public:
     Instance(double rate, HostFeatures &host)
         : d_(descriptor()), h_(d_->instantiate(d_, rate, AZ_LV2_BUNDLE, host.features)) {
         if (h_ == nullptr) return;
-        d_->connect_port(h_, 4, &zoom);
+        d_->connect_port(h_, 4, &amount);
         d_->connect_port(h_, 5, &zoom_max);
         d_->connect_port(h_, 6, &latency);
         if (d_->activate) d_->activate(h_);  // both are optional in LV2
@@ -127,7 +127,7 @@ public:
         return result;
     }
 
-    float zoom = 1.0f, zoom_max = 4.0f, latency = -1.0f;
+    float amount = 0.0f, zoom_max = 4.0f, latency = -1.0f;
 
 private:
     const LV2_Descriptor *d_;
@@ -145,12 +145,13 @@ TEST(Lv2Plugin, OnlyTheSixRatesInstantiate) {
         HostFeatures host;
         Instance p(rate, host);
         ASSERT_TRUE(p) << rate << ": " << host.log_text;
-        p.zoom = 2.0f;
+        p.amount = 0.5f;
         p.run(aztest::stereo_noise(300, 5), {300});  // reports the latency
         EXPECT_EQ(host.log_text, "");
     }
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (double rate : {8000.0, 11025.0, 96000.0, 44100.5, 0.0, -48000.0, 1e12, nan}) {
+    for (double rate : {8000.0, 11025.0, 96000.0, 44100.5, 47999.9999999, 48000.0000001, 0.0,
+                        -48000.0, 1e12, nan}) {
         HostFeatures host;
         Instance p(rate, host);
         EXPECT_FALSE(p) << rate;
@@ -158,6 +159,12 @@ TEST(Lv2Plugin, OnlyTheSixRatesInstantiate) {
         // The policy's message, with the rate as the host gave it.
         EXPECT_EQ(host.log_text,
                   "audiozoom.lv2: " + tovelin::unsupported_rate_message(rate) + "\n");
+    }
+    {
+        HostFeatures host;
+        Instance p(47999.9999999, host);
+        EXPECT_NE(host.log_text.find("unsupported sampling rate 47999.9999999 Hz"), std::string::npos)
+            << host.log_text;
     }
     // A host without features: the instantiation still fails cleanly (the
     // message goes to stderr).
@@ -173,19 +180,19 @@ TEST(Lv2Plugin, SecondInstanceBesideTheFirst) {
     Instance apply(44100, host);
     ASSERT_TRUE(*dialog) << host.log_text;
     ASSERT_TRUE(apply) << host.log_text;
-    apply.zoom = 3.0f;
+    apply.amount = 1.0f;
     const auto in = azlv2::scene(8000, 44100, 17);
     const std::size_t half = in.size() / 2;
     std::vector<int16_t> out = apply.run(std::vector<int16_t>(in.begin(), in.begin() + half), {1024});
     dialog.reset();
     const std::vector<int16_t> rest = apply.run(std::vector<int16_t>(in.begin() + half, in.end()), {1024});
     out.insert(out.end(), rest.begin(), rest.end());
-    EXPECT_EQ(out, azlv2::library_output(in, 44100, 4.0f, 3.0f));
+    EXPECT_EQ(out, azlv2::library_output(in, 44100, 4.0f, 4.0f));
     EXPECT_EQ(host.errors, 0) << host.log_text;
 }
 
 // A DAW with eight tracks: eight live instances at different rates and
-// positions, run in turns of 512 frames or each on a thread of its own, each
+// amounts, run in turns of 512 frames or each on a thread of its own, each
 // giving what it gives alone.
 TEST(Lv2Plugin, EightInstancesInTurnsAndOnThreads) {
     ASSERT_NE(descriptor(), nullptr);
@@ -193,16 +200,16 @@ TEST(Lv2Plugin, EightInstancesInTurnsAndOnThreads) {
     const int rates[] = {16000, 22050, 24000, 32000, 44100, 48000};
     struct Track {
         int rate;
-        float zoom;
+        float amount;
         std::vector<int16_t> in, alone;
     };
     std::vector<Track> tracks;
     for (std::size_t k = 0; k < kTracks; ++k) {
         const int rate = rates[k % std::size(rates)];
-        const float zoom = 1.0f + 0.4f * static_cast<float>(k);
+        const float amount = static_cast<float>(k) / (kTracks - 1);
         auto in = azlv2::scene(kFrames, rate, static_cast<uint32_t>(40 + k));
-        auto alone = azlv2::library_output(in, rate, 4.0f, std::min(zoom, 4.0f));
-        tracks.push_back({rate, std::min(zoom, 4.0f), std::move(in), std::move(alone)});
+        auto alone = azlv2::library_output(in, rate, 4.0f, azlv2::zoom_of_amount(amount, 4.0f));
+        tracks.push_back({rate, amount, std::move(in), std::move(alone)});
     }
     for (bool threaded : {false, true}) {
         HostFeatures host;
@@ -210,7 +217,7 @@ TEST(Lv2Plugin, EightInstancesInTurnsAndOnThreads) {
         for (const Track &t : tracks) {
             plugins.push_back(std::make_unique<Instance>(t.rate, host));
             ASSERT_TRUE(*plugins.back()) << host.log_text;
-            plugins.back()->zoom = t.zoom;
+            plugins.back()->amount = t.amount;
         }
         std::vector<std::vector<int16_t>> out(kTracks);
         auto turn = [&](std::size_t k, std::size_t from, std::size_t frames) {
@@ -238,7 +245,7 @@ TEST(Lv2Plugin, EightInstancesInTurnsAndOnThreads) {
 TEST(Lv2Plugin, OutputIsIndependentOfTheBlockSize) {
     ASSERT_NE(descriptor(), nullptr);
     const auto in = azlv2::scene(20000 + 77, 44100, 23);
-    const auto expected = azlv2::library_output(in, 44100, 3.0f, 2.5f);
+    const auto expected = azlv2::library_output(in, 44100, 3.0f, azlv2::zoom_of_amount(0.75f, 3.0f));
     aztest::Rng rng(99);
     std::vector<uint32_t> random_sizes;
     for (int i = 0; i < 40; ++i) random_sizes.push_back(1 + rng.below(9000));
@@ -249,7 +256,7 @@ TEST(Lv2Plugin, OutputIsIndependentOfTheBlockSize) {
         for (bool in_place : {false, true}) {
             Instance p(44100, host);
             ASSERT_TRUE(p) << host.log_text;
-            p.zoom = 2.5f;
+            p.amount = 0.75f;
             p.zoom_max = 3.0f;
             EXPECT_EQ(p.run(in, sizes, in_place), expected)
                 << "first size " << sizes[0] << (in_place ? " in place" : "");
@@ -259,15 +266,16 @@ TEST(Lv2Plugin, OutputIsIndependentOfTheBlockSize) {
 
 // Host values outside the ports' ranges, and a change of zoom_max while
 // running, go through the shared policy: the plug-in's output equals the
-// wrapper object's driven with the policy's clamps at the same calls.
+// wrapper object's driven with the policy's clamp of zoom_max and the
+// amount's position at the same calls.
 TEST(Lv2Plugin, ControlsFollowTheFrontEndPolicy) {
     ASSERT_NE(descriptor(), nullptr);
     struct Step {
-        float zoom, zoom_max;
+        float amount, zoom_max;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const Step steps[] = {{3.0f, 4.0f}, {3.0f, 2.0f}, {1.5f, 2.0f},  {9.0f, 6.0f},
-                          {nan, 6.0f},  {0.5f, nan},  {-2.0f, 0.1f}, {5.0f, 5000.0f}};
+    const Step steps[] = {{0.7f, 4.0f}, {0.7f, 2.0f}, {0.2f, 2.0f},  {1.5f, 6.0f},
+                          {nan, 6.0f},  {0.5f, nan},  {-2.0f, 0.1f}, {1.0f, 5000.0f}};
     const auto in = azlv2::scene(700 * std::size(steps), 48000, 31);
     HostFeatures host;
     std::vector<int16_t> got, want;
@@ -275,7 +283,7 @@ TEST(Lv2Plugin, ControlsFollowTheFrontEndPolicy) {
         Instance p(48000, host);
         ASSERT_TRUE(p);
         for (std::size_t k = 0; k < std::size(steps); ++k) {
-            p.zoom = steps[k].zoom;
+            p.amount = steps[k].amount;
             p.zoom_max = steps[k].zoom_max;
             const std::vector<int16_t> block(in.begin() + 1400 * k, in.begin() + 1400 * (k + 1));
             const auto out = p.run(block, {700});
@@ -286,7 +294,7 @@ TEST(Lv2Plugin, ControlsFollowTheFrontEndPolicy) {
     for (std::size_t k = 0; k < std::size(steps); ++k) {
         const float m = tovelin::clamp_zoom_max(steps[k].zoom_max, az.zoom_max());
         az.set_zoom_max(m);
-        az.set_zoom(tovelin::clamp_zoom(steps[k].zoom, m));
+        az.set_zoom(azlv2::zoom_of_amount(steps[k].amount, m));
         std::vector<int16_t> out(1400);
         az.process(std::span(in).subspan(1400 * k, 1400), out);
         want.insert(want.end(), out.begin(), out.end());
@@ -294,23 +302,23 @@ TEST(Lv2Plugin, ControlsFollowTheFrontEndPolicy) {
     EXPECT_EQ(got, want);
 }
 
-// Zoom automated back and forth across 1.0: the stream stays 768 frames late
-// throughout (the latency port says so on every call), with no click and
-// nothing from earlier. The tone's period divides 2 x 768, so audio that
-// jumped by 768 frames (undelayed, or replayed) would be in antiphase with
-// the output at a fixed position near 1.0.
-TEST(Lv2Plugin, ZoomAcrossOneKeepsTheDelayWithoutClicks) {
+// The amount automated back and forth near 0, the least effect: the stream
+// stays 768 frames late throughout (the latency port says so on every call),
+// with no click and nothing from earlier. The tone's period divides 2 x 768,
+// so audio that jumped by 768 frames (undelayed, or replayed) would be in
+// antiphase with the output at a fixed amount near 0.
+TEST(Lv2Plugin, AmountNearZeroKeepsTheDelayWithoutClicks) {
     ASSERT_NE(descriptor(), nullptr);
     const double tone_hz = 48000.0 / (2 * kLatency) * 15;  // 468.75 Hz: 7.5 periods in 768 frames
     const auto in = azlv2::scene(24000, 48000, 41, tone_hz, 8000.0, 6);
-    const auto steady = azlv2::library_output(in, 48000, 4.0f, 1.05f);
+    const auto steady = azlv2::library_output(in, 48000, 4.0f, azlv2::zoom_of_amount(0.002f, 4.0f));
     HostFeatures host;
     Instance p(48000, host);
     ASSERT_TRUE(p);
     std::vector<int16_t> out;
-    const float zooms[] = {1.1f, 1.05f, 1.0f, 0.5f, 0.0f, 0.9f, 1.02f, 1.08f, 0.8f};
+    const float amounts[] = {0.0f, 0.005f, 0.0f, -1.0f, 0.004f, 0.0f, 0.002f, 0.005f, 0.0f};
     for (std::size_t at = 0, k = 0; at < in.size(); at += 2 * 480, ++k) {
-        p.zoom = zooms[k % std::size(zooms)];
+        p.amount = amounts[k % std::size(amounts)];
         const std::vector<int16_t> block(in.begin() + at, in.begin() + at + 2 * 480);
         const auto o = p.run(block, {480});
         out.insert(out.end(), o.begin(), o.end());
@@ -321,8 +329,8 @@ TEST(Lv2Plugin, ZoomAcrossOneKeepsTheDelayWithoutClicks) {
         worst_step = std::max(worst_step, std::abs(out[i] - out[i - 2]));
         steady_step = std::max(steady_step, std::abs(steady[i] - steady[i - 2]));
     }
-    // Gains within 1.0..1.1 of the steady ones: a jump would differ by about
-    // twice the tone's amplitude.
+    // Gains within a few percent of the steady ones: a jump would differ by
+    // about twice the tone's amplitude.
     EXPECT_LT(worst_error, 1200);
     EXPECT_LT(worst_step, steady_step * 6 / 5);
 }
