@@ -36,7 +36,25 @@ constexpr AzFastForms kPortable{.fill = az_fill_cpxbuf,
                                 .delay_subtract_to16 = az::delay_subtract_to16,
                                 .isa = "portable"};
 
-#if defined(AZ_ARMV5E_FAST_FORMS)
+#if defined(AZ_ARMV7_FAST_FORMS)
+// ARMv7-A with NEON (Linux armhf, Android armeabi-v7a): per kernel the
+// faster of its NEON and ARMv5TE forms in Thumb-2 (instructions per call
+// under scripts/icount.sh armv7); the word passes stay portable, which GCC
+// vectorises with NEON itself, beating the ARMv5TE loops.
+constexpr AzFastForms kFastest{.fill = az::fill_armv5e,
+                               .fft_forward = az::fft_forward_neon,
+                               .fft_inverse = az::fft_inverse_neon,
+                               .bit_reverse = az::bit_reverse_armv5e,
+                               .split = az::split_neon,
+                               .cpx_conj = az::cpx_conj_neon,
+                               .overlap_add = az::overlap_add_armv5e,
+                               .separation = az::separation_neon,
+                               .highpass3 = az::highpass3_neon,
+                               .mix_block = az::mix_block_neon,
+                               .limiter = az::limit_block_neon,
+                               .delay_subtract_to16 = az::delay_subtract_to16_neon,
+                               .isa = "neon+armv5e"};
+#elif defined(AZ_ARMV5E_FAST_FORMS)
 constexpr AzFastForms kFastest{.fill = az::fill_armv5e,
                                .fft_forward = az::fft_forward_armv5e,
                                .fft_inverse = az::fft_inverse_armv5e,
@@ -91,6 +109,18 @@ constexpr AzFastForms kAvx2{.fill = az::fill_avx2,
                             .from_host16 = az::from_host16_avx2,
                             .to_host16 = az::to_host16_avx2,
                             .isa = "avx2"};
+#elif defined(AZ_WASM_SIMD_FAST_FORMS)
+// The library's SIMD build for WebAssembly (the engine checks SIMD when it
+// compiles the module; the package loads the portable build where it lacks
+// it): the portable record with the SIMD forms in it.
+constexpr AzFastForms wasm_simd128_forms() {
+    AzFastForms f = kPortable;
+    f.fft_forward = az::fft_forward_wasm;
+    f.fft_inverse = az::fft_inverse_wasm;
+    f.isa = "wasm_simd128";
+    return f;
+}
+constexpr AzFastForms kFastest = wasm_simd128_forms();
 #else
 constexpr AzFastForms kFastest = kPortable;
 #endif

@@ -46,6 +46,8 @@ int32_t delay_subtract_to16_neon(int32_t *left, int32_t *right, int32_t *cntr, c
                                  int32_t *ring_l, int32_t *ring_r, int32_t idx, int32_t n);
 void mix_block_neon(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
                     float ambient_gain);
+void limit_block_neon(AzCntrState &st, const int16_t *window, int32_t *left, int32_t *right, int32_t n,
+                      int32_t pair);
 #endif
 
 #if defined(AZ_X86_FAST_FORMS)
@@ -72,6 +74,12 @@ void shift_left_avx2(int32_t *x, int32_t len, int shift);
 void restore_to_output_avx2(int32_t *left, int32_t *right, int32_t n);
 void from_host16_avx2(const int16_t *src, int32_t *left, int32_t *right, int32_t n);
 void to_host16_avx2(const int32_t *left, const int32_t *right, int16_t *dst, int32_t n);
+#endif
+
+#if defined(AZ_WASM_SIMD_FAST_FORMS)
+// WebAssembly SIMD forms (src/*/*_wasm.cpp), each equal to its portable kernel.
+void fft_forward_wasm(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
+void fft_inverse_wasm(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 #endif
 
 }  // namespace az
