@@ -56,6 +56,19 @@ inline int32x2_t vzip1_s32(int32x2_t a, int32x2_t b) { return vzip_s32(a, b).val
 inline int64x2_t vzip1q_s64(int64x2_t a, int64x2_t b) { return vcombine_s64(vget_low_s64(a), vget_low_s64(b)); }
 inline int64x2_t vzip2q_s64(int64x2_t a, int64x2_t b) { return vcombine_s64(vget_high_s64(a), vget_high_s64(b)); }
 
+// 64-bit lane compare, absolute value and negation (CMGT, ABS, NEG on
+// 64-bit lanes). a > b exactly when b - a, saturated, is negative: the
+// saturation keeps the sign of the true difference. The absolute value and
+// negation wrap at -2^63, as the AArch64 instructions do.
+inline uint64x2_t vcgtq_s64(int64x2_t a, int64x2_t b) {
+    return vreinterpretq_u64_s64(vshrq_n_s64(vqsubq_s64(b, a), 63));
+}
+inline int64x2_t vnegq_s64(int64x2_t x) { return vsubq_s64(vdupq_n_s64(0), x); }
+inline int64x2_t vabsq_s64(int64x2_t x) {
+    const int64x2_t sign = vshrq_n_s64(x, 63);
+    return vsubq_s64(veorq_s64(x, sign), sign);
+}
+
 // Byte table look-up in one 16-byte table (TBL): VTBL on the table's two D
 // registers; an index of 16 or more gives 0 in both.
 inline uint8x16_t vqtbl1q_u8(uint8x16_t table, uint8x16_t index) {

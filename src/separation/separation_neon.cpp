@@ -89,9 +89,8 @@ void stats_and_averages_pair(const int32_t sums[4][AZ_MAX_BANDS], int64_t *const
     }
 }
 
-#if defined(__aarch64__)
-// Two bands' quotients in the two 64-bit lanes (64-bit compares and
-// absolute values are AArch64 NEON only).
+// Two bands' quotients in the two 64-bit lanes (the 64-bit compares and
+// absolute values of AArch64; neon_armv7.h writes them for ARMv7).
 
 // max of two signed 64-bit lanes.
 inline int64x2_t max_s64(int64x2_t a, int64x2_t b) { return vbslq_s64(vcgtq_s64(a, b), a, b); }
@@ -151,7 +150,6 @@ inline void gain_quotient_lanes(const int64x2_t cur[4], const int64x2_t avg[4], 
     *num = vshrn_n_s64(vmull_s32(low_asr_lanes(num1, sh3), low_asr_lanes(num2, sh4)), 31);
     *den = vshrn_n_s64(vmull_s32(low_asr_lanes(den1, sh3), low_asr_lanes(den2, sh4)), 31);
 }
-#endif  // __aarch64__
 
 // ((l g + r g) >> 32) scale >> 31 per lane, low words (write_band's parts).
 inline int32x4_t centre_part(int32x4_t l, int32x4_t r, int32x4_t g, int32x4_t scale) {
@@ -178,7 +176,6 @@ void write_all_bins(ComplexQ31 *out, const ComplexQ31 *left, const ComplexQ31 *r
 
 }  // namespace
 
-#if defined(__aarch64__)
 void gain_quotient_pair_neon(const BandStats cur[2], const BandStats avg[2], GainQuotient out[2]) {
     auto lanes = [](const BandStats s[2], int64x2_t v[4]) {
         v[0] = int64x2_t{s[0].pow_left, s[1].pow_left};
@@ -194,7 +191,6 @@ void gain_quotient_pair_neon(const BandStats cur[2], const BandStats avg[2], Gai
     out[0] = {vget_lane_s32(num, 0), vget_lane_s32(den, 0)};
     out[1] = {vget_lane_s32(num, 1), vget_lane_s32(den, 1)};
 }
-#endif
 
 void separation_neon(AzCntrState *st, const AzTableSet *tables) {
     const int32_t *edges = st->band_edges;
@@ -226,9 +222,8 @@ void separation_neon(AzCntrState *st, const AzTableSet *tables) {
         }
     }
     b = 0;
-#if defined(__aarch64__)
     // Two bands at a time: their quotients in lanes, then per lane the
-    // division (one UDIV) and the root.
+    // division (kDiv31) and the root.
     for (; b + 2 <= bands; b += 2) {
         const int64x2_t cur[4] = {vld1q_s64(&col.cur[0][b]), vld1q_s64(&col.cur[1][b]), vld1q_s64(&col.cur[2][b]),
                                   vld1q_s64(&col.cur[3][b])};
@@ -237,12 +232,11 @@ void separation_neon(AzCntrState *st, const AzTableSet *tables) {
         int32x2_t num, den;
         gain_quotient_lanes(cur, avg, &num, &den);
         for (int j = 0; j < 2; ++j) {
-            const int32_t g = gain_of_quotient<div31_by_divide>({num[j], den[j]}, tables->sqrt_tab);
+            const int32_t g = gain_of_quotient<kDiv31>({num[j], den[j]}, tables->sqrt_tab);
             const int32x4_t gv = vdupq_n_s32(g);
             for (int32_t k = edges[b + j]; k < edges[b + j + 1]; k += 4) vst1q_s32(gains + k, gv);
         }
     }
-#endif
     for (; b < bands; ++b) {
         const BandStats cur{col.cur[0][b], col.cur[1][b], col.cur[2][b], col.cur[3][b]};
         const BandStats avg{col.avg[0][b], col.avg[1][b], col.avg[2][b], col.avg[3][b]};
