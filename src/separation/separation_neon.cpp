@@ -155,10 +155,10 @@ inline void gain_quotient_lanes(const int64x2_t cur[4], const int64x2_t avg[4], 
 inline int32x4_t centre_part(int32x4_t l, int32x4_t r, int32x4_t g, int32x4_t scale) {
     int64x2_t lo = vmlal_s32(vmull_s32(vget_low_s32(l), vget_low_s32(g)), vget_low_s32(r), vget_low_s32(g));
     int64x2_t hi = vmlal_high_s32(vmull_high_s32(l, g), r, g);
-    const int32x4_t t = vshrn_high_n_s64(vshrn_n_s64(lo, 32), hi, 32);
+    const int32x4_t t = narrow_pair_s64<32>(lo, hi);
     lo = vmull_s32(vget_low_s32(t), vget_low_s32(scale));
     hi = vmull_high_s32(t, scale);
-    return vshrn_high_n_s64(vshrn_n_s64(lo, 31), hi, 31);
+    return narrow_pair_s64<31>(lo, hi);
 }
 
 // Output of bins [0, end) with gains[k] for bin k: write_band's arithmetic.
