@@ -109,6 +109,18 @@ constexpr AzFastForms kAvx2{.fill = az::fill_avx2,
                             .from_host16 = az::from_host16_avx2,
                             .to_host16 = az::to_host16_avx2,
                             .isa = "avx2"};
+#elif defined(AZ_WASM_SIMD_FAST_FORMS)
+// The library's SIMD build for WebAssembly (the engine checks SIMD when it
+// compiles the module; the package loads the portable build where it lacks
+// it): the portable record with the SIMD forms in it.
+constexpr AzFastForms wasm_simd128_forms() {
+    AzFastForms f = kPortable;
+    f.fft_forward = az::fft_forward_wasm;
+    f.fft_inverse = az::fft_inverse_wasm;
+    f.isa = "wasm_simd128";
+    return f;
+}
+constexpr AzFastForms kFastest = wasm_simd128_forms();
 #else
 constexpr AzFastForms kFastest = kPortable;
 #endif

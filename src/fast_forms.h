@@ -6,7 +6,8 @@
 // a file named for its instruction set (fft_armv5e.S, mix_armv5e.cpp,
 // fft_neon.cpp, fft_avx2.cpp, ...). The record is filled once, when the
 // library is loaded: ARM targets take the forms their build holds (ARMv5TE,
-// AArch64 NEON); x86-64 takes the AVX2 forms where the CPU has AVX2; the
+// AArch64 NEON, the WebAssembly SIMD build); x86-64 takes the AVX2 forms
+// where the CPU has AVX2; the
 // environment variable AZ_PORTABLE=1 or a build with AZ_FAST_FORMS=OFF
 // keeps the portable kernels. Internal to the library; nothing here is
 // exported.
@@ -77,8 +78,8 @@ struct AzFastForms {
     // right and back (az::from_host16, az::to_host16).
     void (*from_host16)(const int16_t *src, int32_t *left, int32_t *right, int32_t n) = az::from_host16;
     void (*to_host16)(const int32_t *left, const int32_t *right, int16_t *dst, int32_t n) = az::to_host16;
-    // Instruction set of the selected forms: "armv5e", "neon", "avx2" or
-    // "portable".
+    // Instruction set of the selected forms: "armv5e", "neon", "avx2",
+    // "wasm_simd128" or "portable".
     const char *isa;
 };
 

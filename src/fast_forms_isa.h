@@ -76,6 +76,12 @@ void from_host16_avx2(const int16_t *src, int32_t *left, int32_t *right, int32_t
 void to_host16_avx2(const int32_t *left, const int32_t *right, int16_t *dst, int32_t n);
 #endif
 
+#if defined(AZ_WASM_SIMD_FAST_FORMS)
+// WebAssembly SIMD forms (src/*/*_wasm.cpp), each equal to its portable kernel.
+void fft_forward_wasm(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
+void fft_inverse_wasm(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
+#endif
+
 }  // namespace az
 
 #endif  // AZ_FAST_FORMS_ISA_H
