@@ -39,6 +39,8 @@ void to_host16_armv5e(const int32_t *left, const int32_t *right, int16_t *dst, i
 void fft_forward_neon(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void fft_inverse_neon(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void cpx_conj_neon(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
+void overlap_add_neon(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spectrum,
+                      const int32_t *win);
 void separation_neon(AzCntrState *st, const AzTableSet *tables);
 void highpass3_neon(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
 void split_neon(ComplexQ31 *Z, ComplexQ31 *Y);
@@ -48,6 +50,12 @@ void mix_block_neon(int32_t *left, int32_t *right, const int32_t *cntr, int32_t 
                     float ambient_gain);
 void limit_block_neon(AzCntrState &st, const int16_t *window, int32_t *left, int32_t *right, int32_t n,
                       int32_t pair);
+void shift_right_pair_neon(int32_t *left, int32_t *right, int32_t len, int shift);
+void shift_left_pair_neon(int32_t *left, int32_t *right, int32_t len, int shift);
+void shift_left_neon(int32_t *x, int32_t len, int shift);
+void restore_to_output_neon(int32_t *left, int32_t *right, int32_t n);
+void from_host16_neon(const int16_t *src, int32_t *left, int32_t *right, int32_t n);
+void to_host16_neon(const int32_t *left, const int32_t *right, int16_t *dst, int32_t n);
 #endif
 
 #if defined(AZ_X86_FAST_FORMS)
