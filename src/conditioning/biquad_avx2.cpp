@@ -14,7 +14,7 @@
 #include <immintrin.h>
 
 #include "conditioning/conditioning.h"
-#include "fast_forms_isa.h"
+#include "kernels.h"
 
 namespace az {
 

@@ -10,7 +10,7 @@
 #include <arm_neon.h>
 
 #include "engine/engine.h"
-#include "fast_forms_isa.h"
+#include "kernels.h"
 
 namespace az {
 

@@ -18,7 +18,7 @@
 #include <immintrin.h>
 
 #include "separation/separation_frame.h"
-#include "fast_forms_isa.h"
+#include "kernels.h"
 
 namespace az {
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "tovelin_audiozoom.h"
-#include "fast_forms_isa.h"
+#include "kernels.h"
 
 namespace az {
 

@@ -19,7 +19,7 @@
 #include <immintrin.h>
 
 #include "tovelin_audiozoom.h"
-#include "fast_forms_isa.h"
+#include "kernels.h"
 
 namespace az {
 

@@ -9,7 +9,7 @@
 
 #include "fixed_point.h"
 #include "tovelin_audiozoom.h"
-#include "fast_forms_isa.h"
+#include "kernels.h"
 
 namespace az {
 

@@ -6,6 +6,7 @@
 // that of the portable two-pass form bit for bit.
 #include "fixed_point.h"
 #include "tovelin_audiozoom.h"
+#include "kernels.h"
 
 #if defined(AZ_NEON_FAST_FORMS)
 
