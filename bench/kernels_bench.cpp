@@ -93,7 +93,7 @@ void BM_Separation(benchmark::State &state) {
     const std::vector<ComplexQ31> l = spectrum(7, 9), r = spectrum(7, 10);
     for (int k = 0; k < 512; ++k) st.cpxbuf_left[k] = l[k], st.cpxbuf_right[k] = r[k];
     for (auto _ : state) {
-        az_fast_forms().separation(&st, &inst->tables, 0x7FFFFFFF);
+        az_fast_forms().separation(&st, &inst->tables);
         benchmark::ClobberMemory();
     }
 }

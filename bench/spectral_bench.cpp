@@ -119,7 +119,7 @@ void BM_MkcntrProc(benchmark::State &state) {
 BENCHMARK(BM_MkcntrProc)->ArgName("fast")->Arg(0)->Arg(1);
 
 // The frame without the separation's share (centre = left spectrum).
-void copy_left(AzCntrState *st, const AzTableSet *, int32_t) {
+void copy_left(AzCntrState *st, const AzTableSet *) {
     for (int k = 0; k <= 256; ++k) st->cpxbuf_cntr[k] = st->cpxbuf_left[k];
 }
 

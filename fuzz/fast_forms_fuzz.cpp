@@ -99,8 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
                 s->out_scale = scale;
             }
             for (int frame = 0; frame < 3; ++frame) {
-                port.separation(&ip->cntr, &ip->tables, 0);
-                fast.separation(&jf->cntr, &jf->tables, 0);
+                port.separation(&ip->cntr, &ip->tables);
+                fast.separation(&jf->cntr, &jf->tables);
             }
         } else {
             const int32_t len = 2 * (1 + in.u8() % 128);

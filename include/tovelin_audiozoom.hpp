@@ -39,9 +39,17 @@
  * a second live object, std::bad_alloc when the library cannot obtain memory.
  * Real-time hosts that must not throw pass host values through clamp_zoom and
  * check sizes themselves.
+ *
+ * The header needs C++17 or later (the library itself is built as C++20).
+ * Buffers are any contiguous range of int16_t: a std::vector, std::array,
+ * C array, std::span (C++20) and the like.
  */
 #ifndef TOVELIN_AUDIOZOOM_HPP
 #define TOVELIN_AUDIOZOOM_HPP
+
+#if __cplusplus < 201703L
+#error "tovelin_audiozoom.hpp needs C++17 or later (-std=c++17)"
+#endif
 
 #include <algorithm>
 #include <array>
@@ -50,12 +58,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <optional>
-#include <span>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "tovelin_audiozoom.h"
 
@@ -64,7 +75,34 @@ namespace tovelin {
 /** The sampling rates the library supports, in Hz, ascending. */
 inline constexpr std::array<int, 6> audiozoom_rates = {az_rate_hz(5), az_rate_hz(4), az_rate_hz(3),
                                                        az_rate_hz(2), az_rate_hz(1), az_rate_hz(0)};
-static_assert(std::is_sorted(audiozoom_rates.begin(), audiozoom_rates.end()));
+
+namespace detail {
+
+constexpr bool ascending(const std::array<int, 6> &v) noexcept {
+    for (std::size_t i = 1; i < v.size(); ++i)
+        if (!(v[i - 1] < v[i])) return false;
+    return true;
+}
+
+// The element type of a contiguous range (what std::data points to).
+template <class R>
+using range_element = std::remove_pointer_t<decltype(std::data(std::declval<R &>()))>;
+
+// A range whose values can be read as int16_t, and one that can be written.
+template <class R, class = void>
+inline constexpr bool is_int16_input = false;
+template <class R>
+inline constexpr bool is_int16_input<R, std::void_t<range_element<R>, decltype(std::size(std::declval<R &>()))>> =
+    std::is_same_v<std::remove_cv_t<range_element<R>>, int16_t>;
+template <class R, class = void>
+inline constexpr bool is_int16_output = false;
+template <class R>
+inline constexpr bool is_int16_output<R, std::void_t<range_element<R>, decltype(std::size(std::declval<R &>()))>> =
+    std::is_same_v<range_element<R>, int16_t>;
+
+}  // namespace detail
+
+static_assert(detail::ascending(audiozoom_rates));
 
 /** Rate code of a sampling rate in Hz for the rate configuration, or nullopt
  *  for a rate the library does not support. 48000 Hz is code 0 (any code
@@ -134,11 +172,18 @@ inline std::string zoom_max_range_message() {
 }
 
 /** The policy's message for a sampling rate outside audiozoom_rates, shared
- *  by every front end; rate_hz is shown as the host gave it (a fractional
- *  rate with its fraction). */
+ *  by every front end; rate_hz is shown as the host gave it: the shortest
+ *  decimal that reads back as the same double (47999.9999999, not 48000). */
 inline std::string unsupported_rate_message(double rate_hz) {
-    char rate[32];
-    std::snprintf(rate, sizeof rate, "%.10g", rate_hz);
+    char rate[64];
+    if (std::isfinite(rate_hz) && std::fabs(rate_hz) < 1e15) {
+        for (int decimals = 0; decimals <= 17; ++decimals) {
+            std::snprintf(rate, sizeof rate, "%.*f", decimals, rate_hz);
+            if (std::strtod(rate, nullptr) == rate_hz) break;
+        }
+    } else {
+        std::snprintf(rate, sizeof rate, "%.17g", rate_hz);
+    }
     std::string text = "unsupported sampling rate " + std::string(rate) + " Hz; the rates are ";
     for (std::size_t i = 0; i < audiozoom_rates.size(); ++i) {
         if (i > 0) text += i + 1 < audiozoom_rates.size() ? ", " : " and ";
@@ -252,12 +297,16 @@ public:
      *  out must have the same, even number of values and may be the same
      *  buffer. Any length is accepted: it is handed to the library in calls
      *  of at most max_frames_per_call frames, and the output does not depend
-     *  on how a stream is cut into calls at a constant position. Throws
+     *  on how a stream is cut into calls at a constant position. in and out
+     *  are contiguous ranges of int16_t (out writable). Throws
      *  std::invalid_argument for mismatched or odd sizes. */
-    void process(std::span<const int16_t> in, std::span<int16_t> out) {
-        if (in.size() != out.size() || in.size() % 2 != 0)
+    template <class In, class Out,
+              std::enable_if_t<detail::is_int16_input<const In> && detail::is_int16_output<Out>, int> = 0>
+    void process(const In &in, Out &&out) {
+        const std::size_t values = std::size(in);
+        if (values != std::size(out) || values % 2 != 0)
             throw std::invalid_argument("process: in and out need the same even size");
-        process_frames(in.data(), out.data(), in.size() / 2);
+        process_frames(std::data(in), std::data(out), values / 2);
     }
 
     /** Processes frames interleaved stereo values from in to out (same sizes,
@@ -277,12 +326,15 @@ public:
     /** End of stream: feeds latency() frames of silence and writes the
      *  output they push out, the last latency() frames of the stream, to out
      *  (2 * latency() values; out.size() must be at least that). Throws
-     *  std::invalid_argument for a smaller out. */
-    void drain(std::span<int16_t> out) {
+     *  std::invalid_argument for a smaller out (a writable contiguous range
+     *  of int16_t). */
+    template <class Out, std::enable_if_t<detail::is_int16_output<Out>, int> = 0>
+    void drain(Out &&out) {
         const std::size_t values = 2 * static_cast<std::size_t>(latency());
-        if (out.size() < values) throw std::invalid_argument("drain: out too small");
-        std::fill_n(out.begin(), values, int16_t{0});
-        process_frames(out.data(), out.data(), values / 2);
+        if (std::size(out) < values) throw std::invalid_argument("drain: out too small");
+        int16_t *const data = std::data(out);
+        std::fill_n(data, values, int16_t{0});
+        process_frames(data, data, values / 2);
     }
 
 private:

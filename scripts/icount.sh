@@ -1,31 +1,33 @@
 #!/usr/bin/env bash
 # Guest instruction counts of the chain and its kernels under qemu-user, for
 # ARMv5TE (qemu-arm -cpu arm926) and AArch64, with a TCG counting plugin
-# (tools/icount/icount_plugin.c, built here for the host against the
-# installed qemu's qemu-plugin.h, see scripts/qemu-plugin-header.sh).
+# (tools/icount/icount_plugin.c, built for the host by scripts/icount-plugin.sh).
 #
 # Prints, per preset, instructions per 256-frame block of the whole chain
 # (and the MIPS that means at 48 kHz: per block x 48000 / 256) and per call
 # of each kernel, each less the markers' own overhead. Counts, not timing:
 # they depend only on the code and the input, so they repeat exactly.
 #
-# Usage: scripts/icount.sh [--check] [preset...]   (default: armv5te aarch64)
-#   --check  fail when a count exceeds its bound in bench/icount/bounds.txt
+# Usage: scripts/icount.sh [--check] [--blocks] [preset...]   (default: armv5te aarch64)
+#   --check   fail when a count exceeds its bound in bench/icount/bounds.txt
+#   --blocks  also log each interval's translated blocks and their counts in
+#             build/PRESET/icount.log, for the cycle view (bench/cycles.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-check=0
-if [[ "${1:-}" == "--check" ]]; then check=1; shift; fi
+check=0 blocks=""
+while [[ "${1:-}" == --* ]]; do
+  case "$1" in
+    --check) check=1 ;;
+    --blocks) blocks=",tbs=on" ;;
+    *) echo "icount: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
 presets=("$@")
 if (( ${#presets[@]} == 0 )); then presets=(armv5te aarch64); fi
 
-header_dir="$(bash scripts/qemu-plugin-header.sh)"
-plugin=build/icount-plugin/libicount.so
-mkdir -p "$(dirname "${plugin}")"
-if [[ ! -f "${plugin}" || tools/icount/icount_plugin.c -nt "${plugin}" ]]; then
-  cc -O2 -shared -fPIC -Wall -Wextra -Werror -I"${header_dir}" \
-     tools/icount/icount_plugin.c -o "${plugin}"
-fi
+plugin="$(bash scripts/icount-plugin.sh)"
 
 status=0
 for preset in "${presets[@]}"; do
@@ -47,10 +49,10 @@ for preset in "${presets[@]}"; do
   # the selected forms; then the kernels, which label both themselves.
   for mode in portable fast; do
     env_portable=0; [[ "${mode}" == portable ]] && env_portable=1
-    AZ_PORTABLE="${env_portable}" "${run[@]}" -plugin "${plugin},$(marks "${exe_dir}/az_icount_chain")" \
+    AZ_PORTABLE="${env_portable}" "${run[@]}" -plugin "${plugin},$(marks "${exe_dir}/az_icount_chain")${blocks}" \
       "${exe_dir}/az_icount_chain" 2>&1 >/dev/null | sed -e "s/^label /label ${mode}:/" -e "s/^digest /digest ${mode} /" >>"${log}"
   done
-  "${run[@]}" -plugin "${plugin},$(marks "${exe_dir}/az_icount_kernels")" \
+  "${run[@]}" -plugin "${plugin},$(marks "${exe_dir}/az_icount_kernels")${blocks}" \
     "${exe_dir}/az_icount_kernels" 2>>"${log}" >/dev/null
   echo "=== ${preset}: guest instructions per call, less the markers' overhead ==="
   # Pairs "label MODE:NAME" with the "icount N" that follows; mean per name

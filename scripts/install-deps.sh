@@ -15,6 +15,7 @@ packages+=(pybind11-dev python3-dev python3-numpy python3-pytest python3-matplot
 packages+=(valgrind)  # memcheck over the tool and a host-call driver
 if [[ "${1:-}" == "--cross" ]]; then
   packages+=(g++-arm-linux-gnueabi g++-aarch64-linux-gnu qemu-user clang libclang-rt-14-dev)
+  packages+=(llvm-14)  # llvm-mc-14 and llvm-mca-14 for the cycle view (bench/cycles.sh)
 fi
 
 missing=()

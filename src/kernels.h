@@ -52,8 +52,8 @@
                           const ComplexQ31 *spectrum, const int32_t *win),                                     \
       az_overlabadd)                                                                                           \
     /* Direct/ambient separation of one frame: bins 0..256 of the centre spectrum from the two channel        \
-       spectra, Q31 gains (the third argument is not read). */                                                \
-    X(separation, void, (AzCntrState *st, const AzTableSet *tables, int32_t scale), az::separation_portable) \
+       spectra, Q31 gains, output scale st->out_scale. */                                                     \
+    X(separation, void, (AzCntrState *st, const AzTableSet *tables), az::separation_portable)                 \
     /* The 100 Hz high-pass of the three channels, n samples each: 16-bit values in 32-bit words, Q30         \
        coefficients; ch[c] filtered with st[c] as Tavo_BQ_narrow_sh2sh does. Three distinct arrays and        \
        sections, so a form may run them side by side. */                                                      \
@@ -72,6 +72,8 @@
     /* Headroom: left and right >> shift (arithmetic), shift 0..31, in place. */                             \
     X(shift_right_pair, void, (int32_t *left, int32_t *right, int32_t len, int shift),                        \
       az::shift_right_pair_portable)                                                                           \
+    /* One channel >> shift (arithmetic), shift 0..31. */                                                    \
+    X(shift_right, void, (int32_t *x, int32_t len, int shift), az::shift_right_portable)                      \
     /* Headroom compensation: left and right << shift (bits above bit 31 lost), shift 0..31. */              \
     X(shift_left_pair, void, (int32_t *left, int32_t *right, int32_t len, int shift),                         \
       az::shift_left_pair_portable)                                                                            \
@@ -143,6 +145,7 @@ kernel::highpass3 highpass3_portable;
 kernel::mix_block mix_block_portable;
 kernel::limiter limiter_portable;
 kernel::shift_right_pair shift_right_pair_portable;
+kernel::shift_right shift_right_portable;
 kernel::shift_left_pair shift_left_pair_portable;
 kernel::shift_left shift_left_portable;
 kernel::delay_subtract_to16 delay_subtract_to16_portable;

@@ -83,7 +83,7 @@ void measured_pass(AudioZoomInstance *inst, const int32_t *left, const int32_t *
     az_icount_stop();
     st->out_scale = inst->cntr_scale;
     begin(prefix, "separation");
-    f.separation(st, tab, inst->cntr_scale);
+    f.separation(st, tab);
     az_icount_stop();
     begin(prefix, "conj_completion");
     f.cpx_conj(st->cpxbuf_cntr, st->cpxbuf_left, st->cpxbuf_right);
@@ -106,9 +106,8 @@ void measured_pass(AudioZoomInstance *inst, const int32_t *left, const int32_t *
         c16[i] = centre[i] >> 16;
     }
     int32_t *const channels[3] = {l16, r16, c16};
-    AzBiquadState *const filters[3] = {&iir32str[0], &iir32str[7], &iir32str[14]};
     begin(prefix, "highpass3");
-    f.highpass3(channels, kFrames, inst->hpf_coef, filters);
+    f.highpass3(channels, kFrames, inst->hpf_coef, az::process_context.highpass);
     az_icount_stop();
     const float centre_gain = getCenterGain(inst->zoom_max, inst->zoom_pos);
     const float ambient_gain = getAmbientGain(inst->zoom_max, inst->zoom_pos);

@@ -18,9 +18,16 @@ namespace {
 
 constexpr int kChannelWords = 2048;
 
-// One processing call of at most 2048 frames (n = frames, n >= 0).
-void process_frames(AudioZoomInstance *inst, const int16_t *src, int16_t *dst, int32_t n) {
-    inst->cntr_scale = 0x7FFFFFFF;
+// The centre output scale every processing call stores in the record's
+// cntr_scale (Q31, 1 - 2^-31); the centre frame copies it to out_scale,
+// which the separation reads.
+constexpr int32_t kCentreScaleQ31 = 0x7FFFFFFF;
+
+// One processing call of at most 2048 frames (n = frames, n >= 0) on the
+// working state of ctx.
+void process_frames(AudioZoomInstance *inst, const az::WorkContext &ctx, const int16_t *src, int16_t *dst,
+                    int32_t n) {
+    inst->cntr_scale = kCentreScaleQ31;
 
     if (az_zoom_passes_through(inst->zoom_pos)) {
         if (src != dst) {
@@ -32,13 +39,13 @@ void process_frames(AudioZoomInstance *inst, const int16_t *src, int16_t *dst, i
     AzChannelBuffers *b = inst->buffers;
     b->count = n;
     if (n == 0) {
-        az::stream_process(inst, &az::block_chain);
+        az::stream_process(inst, ctx, &az::block_chain);
         return;
     }
     // All input is read before any output is written, so dst may equal src.
     const AzFastForms &fast = az_fast_forms();
     fast.from_host16(src, b->left, b->right, n);
-    az::stream_process(inst, &az::block_chain);
+    az::stream_process(inst, ctx, &az::block_chain);
     fast.to_host16(b->left, b->right, dst, n);
 }
 
@@ -73,7 +80,11 @@ AudioZoomInstance *create_instance() {
 int32_t configure_rate(AudioZoomInstance *inst, int32_t code) {
     if (inst == nullptr) return AZ_ERR_NO_INSTANCE;
 
+    // The range check is decided on the looked-up rate, before anything
+    // changes, and reported after the restart, which runs whatever it says
+    // (no rate code gives a rate outside the range).
     const RateInfo &rate = rate_of_code(code);
+    const bool in_range = static_cast<uint32_t>(rate.hz) - 16000u <= 32000u;
     inst->sample_rate = rate.hz;
     inst->hpf_coef = rate.hpf;
 
@@ -90,8 +101,7 @@ int32_t configure_rate(AudioZoomInstance *inst, int32_t code) {
     std::memset(inst->out_carry_right, 0, sizeof(inst->out_carry_right));
     std::memset(inst->out_carry_cntr, 0, sizeof(inst->out_carry_cntr));
 
-    if (static_cast<uint32_t>(inst->sample_rate) - 16000u > 32000u) return AZ_ERR_RATE;
-    return AZ_OK;
+    return in_range ? AZ_OK : AZ_ERR_RATE;
 }
 
 int32_t set_zoom(AudioZoomInstance *inst, float zoom) {
@@ -101,7 +111,7 @@ int32_t set_zoom(AudioZoomInstance *inst, float zoom) {
     return (zoom < 1.0f) ? AZ_ZOOM_BELOW_ONE : AZ_OK;
 }
 
-int32_t process(AudioZoomInstance *inst, const int16_t *src, int16_t *dst, int32_t count) {
+int32_t process(AudioZoomInstance *inst, const WorkContext &ctx, const int16_t *src, int16_t *dst, int32_t count) {
     if (inst == nullptr || src == nullptr || dst == nullptr) return AZ_ERR_NO_INSTANCE;
     if (count < 0) return AZ_OK;  // nothing read, written or changed
     // The engine needs the tables and set-ups of a rate configuration, which
@@ -113,7 +123,7 @@ int32_t process(AudioZoomInstance *inst, const int16_t *src, int16_t *dst, int32
     int32_t frames = count >> 1;
     do {
         const int32_t n = frames < AZ_MAX_FRAMES ? frames : AZ_MAX_FRAMES;
-        process_frames(inst, src, dst, n);
+        process_frames(inst, ctx, src, dst, n);
         src += 2 * n;
         dst += 2 * n;
         frames -= n;
@@ -143,7 +153,7 @@ int32_t Orvalis_AudioZoom_SamplingRateConfig(AudioZoomInstance *inst, int32_t co
 }
 int32_t Orvalis_AudioZoom_ZoomPosConfig(AudioZoomInstance *inst, float zoom) { return az::set_zoom(inst, zoom); }
 int32_t Orvalis_AudioZoom_Exe(AudioZoomInstance *inst, const int16_t *src, int16_t *dst, int32_t count) {
-    return az::process(inst, src, dst, count);
+    return az::process(inst, az::process_context, src, dst, count);
 }
 void Orvalis_AudioZoom_DeInit(AudioZoomInstance *inst) { az::release_instance(inst); }
 

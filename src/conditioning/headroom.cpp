@@ -12,6 +12,7 @@ namespace az {
 void shift_right_pair_portable(int32_t *left, int32_t *right, int32_t len, int shift) {
     shift_right_pair(left, right, len, shift);
 }
+void shift_right_portable(int32_t *x, int32_t len, int shift) { shift_right(x, len, shift); }
 void shift_left_pair_portable(int32_t *left, int32_t *right, int32_t len, int shift) {
     shift_left_pair(left, right, len, shift);
 }

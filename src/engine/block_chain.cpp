@@ -10,10 +10,10 @@
 //   2 centre analysis          x * 8192 -> frame x w / 2^37,   (reads left, right)
 //                              left and right spectra
 //   3 separation               spectra -> centre spectrum
-//   4 centre synthesis         centre spectrum ->              cntr_block, x * 8192,
+//   4 centre synthesis         centre spectrum ->              centre block, x * 8192,
 //                                                              of the block before
 //   5 delay                    x * 8192, 256 samples older
-//   6 centre subtraction       ambience, x * 8192              cntr = cntr_block
+//   6 centre subtraction       ambience, x * 8192              cntr = centre block
 //   7 to 16-bit units          x * 8192 -> x / 8               x * 8192 -> x / 8
 //   8 100 Hz high-pass         x / 8, saturated to 16 bits     the same
 //   9 mix                      ambience a + centre c -> x / 8, saturated to 16 bits
@@ -24,21 +24,20 @@
 //
 // With zoom_active 0 stages 1 to 6 are skipped: the block and the centre
 // buffer go on to stage 7 as they are. Stages 5 to 7, and 12 with 13 for
-// left and right, run as one pass each.
+// left and right, run as one pass each. The centre block and the high-pass
+// sections are the context's; everything else the chain keeps is in the
+// instance record.
 #include "conditioning/conditioning.h"
 #include "engine/engine.h"
 #include "fast_forms.h"
 #include "fixed_point.h"
-#include "separation/separation.h"
 #include "spectral/spectral.h"
 #include "tovelin_audiozoom.h"
 
 namespace az {
 
-int32_t cntr_block[kBlock];
-
-void block_chain(AudioZoomInstance *inst, int32_t *left, int32_t *right, int32_t *cntr, float centre_gain,
-                 float ambient_gain) {
+void block_chain(AudioZoomInstance *inst, const WorkContext &ctx, int32_t *left, int32_t *right, int32_t *cntr,
+                 float centre_gain, float ambient_gain) {
     constexpr int32_t N = kBlock;
     AzCntrState &st = inst->cntr;
     const AzTableSet &tab = inst->tables;
@@ -48,17 +47,16 @@ void block_chain(AudioZoomInstance *inst, int32_t *left, int32_t *right, int32_t
         fast.shift_right_pair(left, right, N, 3);                             // 1
         centre_analysis(st, tab, left, right);                                // 2
         st.out_scale = inst->cntr_scale;                                      // 3
-        fast.separation(&st, &tab, inst->cntr_scale);
-        centre_synthesis(st, tab, left, right, cntr_block);                   // 4
-        inst->delay_idx = fast.delay_subtract_to16(left, right, cntr, cntr_block, // 5, 6, 7
+        fast.separation(&st, &tab);
+        centre_synthesis(st, tab, left, right, ctx.cntr_block);               // 4
+        inst->delay_idx = fast.delay_subtract_to16(left, right, cntr, ctx.cntr_block, // 5, 6, 7
                                                    inst->delay_left, inst->delay_right, inst->delay_idx, N);
     } else {
-        shift_right_pair(left, right, N, 16);                                 // 7
-        shift_right(cntr, N, 16);
+        fast.shift_right_pair(left, right, N, 16);                            // 7
+        fast.shift_right(cntr, N, 16);
     }
     int32_t *const channels[3] = {left, right, cntr};                        // 8
-    AzBiquadState *const filters[3] = {&iir32str[0], &iir32str[7], &iir32str[14]};
-    fast.highpass3(channels, N, inst->hpf_coef, filters);
+    fast.highpass3(channels, N, inst->hpf_coef, ctx.highpass);
     fast.mix_block(left, right, cntr, N, centre_gain, ambient_gain);          // 9
     fast.shift_left_pair(left, right, N, 16);                                 // 10
     fast.limiter(st, tab.hann_tab, left, right, N, 0);                        // 11

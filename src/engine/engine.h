@@ -11,31 +11,54 @@ namespace az {
 // Samples per channel of one block of the chain.
 constexpr int32_t kBlock = 256;
 
-// Process-wide block work buffers: a full input carry (255) plus the largest
-// call (2048) fit in 2304 words. One set per process (see the threading rule).
+// Words of each block work buffer: a full input carry (255) plus the
+// largest call (2048) fit in 2304.
 constexpr int kBlockBufWords = 2304;
-extern int32_t blockbuf_left[kBlockBufWords];
-extern int32_t blockbuf_right[kBlockBufWords];
-extern int32_t blockbuf_cntr[kBlockBufWords];
 
-// Process-wide centre block written by the centre synthesis.
-extern int32_t cntr_block[kBlock];
+// The records of iir32str that hold the 100 Hz high-passes of left, right
+// and the centre channel.
+constexpr int kHighpassLeft = 0;
+constexpr int kHighpassRight = 7;
+constexpr int kHighpassCentre = 14;
+
+// Where the working state of the stream engine and the block chain lives
+// that is not in the instance record: the block work buffers (kBlockBufWords
+// words each; they hold the complete blocks of one call while the chain runs
+// on them in place), the centre block the centre synthesis writes (kBlock
+// words) and the high-pass sections of left, right and centre. Nothing of it
+// carries over between calls but the high-pass memories. One context may be
+// inside one processing call at a time; calls with different contexts are
+// independent.
+struct WorkContext {
+    int32_t *block_left;
+    int32_t *block_right;
+    int32_t *block_cntr;
+    int32_t *cntr_block;
+    AzBiquadState *highpass[3];  // left, right, centre
+};
+
+// The process-wide context the exported entry points use: the library's one
+// set of block buffers and centre block, and iir32str records
+// kHighpassLeft, kHighpassRight and kHighpassCentre.
+extern const WorkContext process_context;
 
 // The block chain run on every complete block: 256 samples of left, right
 // and the centre channel, in place, with the call's two zoom gains.
-using BlockChainFn = void (*)(AudioZoomInstance *inst, int32_t *left, int32_t *right, int32_t *cntr,
-                              float centre_gain, float ambient_gain);
+using BlockChainFn = void (*)(AudioZoomInstance *inst, const WorkContext &ctx, int32_t *left, int32_t *right,
+                              int32_t *cntr, float centre_gain, float ambient_gain);
 
 // The library's block chain (block_chain.cpp). Left and right enter at host
 // value x 65536 and leave as sign-extended 16-bit output samples; the centre
-// leaves at 16-bit units x 8.
-void block_chain(AudioZoomInstance *inst, int32_t *left, int32_t *right, int32_t *cntr, float centre_gain,
-                 float ambient_gain);
+// leaves at 16-bit units x 8. The centre block and the high-pass sections
+// are ctx's.
+void block_chain(AudioZoomInstance *inst, const WorkContext &ctx, int32_t *left, int32_t *right, int32_t *cntr,
+                 float centre_gain, float ambient_gain);
 
 // The stream engine with a given block chain (TavoAudioZoom_Exe passes
-// block_chain; tests pass stand-ins to observe the framing alone). Reads
-// and answers inst->buffers (count frames); never re-points them.
-void stream_process(AudioZoomInstance *inst, BlockChainFn chain);
+// block_chain; tests pass stand-ins to observe the framing alone), on the
+// block buffers of ctx. Reads and answers inst->buffers (count frames);
+// never re-points them.
+void stream_process(AudioZoomInstance *inst, const WorkContext &ctx, BlockChainFn chain);
 
 // az_Delay_frame_proc: swaps count samples of x (and of y in mode 1)
 // through the 256-word rings at idx; returns the new index.

@@ -36,9 +36,10 @@ void AudioZoom_proc(AudioZoomInstance *inst) {
 void audio_zoom_proc(AudioZoomInstance *inst) {
     AzChannelBuffers *b = inst->buffers;
     const int32_t n = b->count;
-    az::centre_frame(inst, b->left, b->right, az::cntr_block, az::separation_portable);
+    int32_t *const centre = az::process_context.cntr_block;
+    az::centre_frame(inst, b->left, b->right, centre, az::separation_portable);
     inst->delay_idx = az::delay_frame(b->left, b->right, inst->delay_left, inst->delay_right, inst->delay_idx, n, 1);
-    subtract_centre(b->left, b->right, b->cntr, az::cntr_block, n);
+    subtract_centre(b->left, b->right, b->cntr, centre, n);
 }
 
 }  // extern "C"

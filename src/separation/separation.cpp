@@ -63,8 +63,8 @@ void separation_init(int32_t rate, int32_t *band_count, const int32_t **band_edg
 }
 
 // The frame loop of separation_frame.h with the portable shift and
-// division; scale is unused (st->out_scale carries the same value).
-void separation_portable(AzCntrState *st, const AzTableSet *tables, int32_t) {
+// division; the output scale is st->out_scale.
+void separation_portable(AzCntrState *st, const AzTableSet *tables) {
     separation_frame<norm_shift3, norm_shift7, div31>(st, tables);
 }
 
@@ -78,8 +78,10 @@ void az_direct_ambient_seperation_init(int32_t rate, int32_t *band_count,
     az::separation_init(rate, band_count, band_edges, st, tables);
 }
 
-void az_direct_ambient_seperation_proc(AzCntrState *st, const AzTableSet *tables, int32_t scale) {
-    az::separation_portable(st, tables, scale);
+// scale is not read: the output scale is st->out_scale, which the centre
+// frame copies from the instance's cntr_scale.
+void az_direct_ambient_seperation_proc(AzCntrState *st, const AzTableSet *tables, int32_t /*scale*/) {
+    az::separation_portable(st, tables);
 }
 
 }  // extern "C"

@@ -66,7 +66,7 @@ static_assert(offsetof(AzCntrState, avg_pow_right) == offsetof(AzCntrState, avg_
 // separation_frame with the band's bins read twice by the assembly: first
 // for the statistics and the averages, then, with the band's gain, for the
 // centre bins.
-void separation_armv5e(AzCntrState *st, const AzTableSet *tables, int32_t) {
+void separation_armv5e(AzCntrState *st, const AzTableSet *tables) {
     ComplexQ31 *out = st->cpxbuf_cntr;
     for (int32_t b = 0; b < st->band_count; ++b) {
         const int32_t lo = st->band_edges[b], n = st->band_edges[b + 1] - lo;

@@ -169,7 +169,7 @@ void band_statistics(AzCntrState *st, int32_t bands, BandTable &t) {
 
 }  // namespace
 
-void separation_avx2(AzCntrState *st, const AzTableSet *tables, int32_t) {
+void separation_avx2(AzCntrState *st, const AzTableSet *tables) {
     const int32_t *edges = st->band_edges;
     const int32_t bands = st->band_count;
     // The running sums need every edge inside the spectra; the one-pass

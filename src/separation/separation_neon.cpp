@@ -100,7 +100,7 @@ void write_all_bins(ComplexQ31 *out, const ComplexQ31 *left, const ComplexQ31 *r
 
 }  // namespace
 
-void separation_neon(AzCntrState *st, const AzTableSet *tables, int32_t) {
+void separation_neon(AzCntrState *st, const AzTableSet *tables) {
     const int32_t *edges = st->band_edges;
     const int32_t bands = st->band_count;
     // The one-pass output needs the running output position to be the bin

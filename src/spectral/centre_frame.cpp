@@ -48,7 +48,7 @@ void centre_frame(AudioZoomInstance *inst, const int32_t *left, const int32_t *r
     AzCntrState &st = inst->cntr;
     centre_analysis(st, inst->tables, left, right);
     st.out_scale = inst->cntr_scale;
-    separate(&st, &inst->tables, inst->cntr_scale);
+    separate(&st, &inst->tables);
     centre_synthesis(st, inst->tables, left, right, out);
 }
 

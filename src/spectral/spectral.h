@@ -10,8 +10,8 @@
 namespace az {
 
 // Builds bins 0..256 of st->cpxbuf_cntr from bins 0..256 of the left and
-// right spectra (the third argument is the instance's cntr_scale).
-using SeparationStep = void (*)(AzCntrState *st, const AzTableSet *tables, int32_t scale);
+// right spectra, with the output scale st->out_scale.
+using SeparationStep = void (*)(AzCntrState *st, const AzTableSet *tables);
 
 // Analysis of one 256-sample block (left, right at x * 8192, |x| <= 2^28):
 // the block, by the second window half, completes the frame the previous

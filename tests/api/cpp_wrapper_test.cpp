@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "test_util.h"
@@ -91,8 +93,16 @@ TEST(CppWrapper, UnsupportedRateMessageShowsTheHostsRate) {
         EXPECT_EQ(std::string(e.what()), tovelin::unsupported_rate_message(96000));
         EXPECT_NE(std::string(e.what()).find("96000 Hz"), std::string::npos) << e.what();
     }
+    // The rate as the host gave it: neither rounded to a supported rate nor
+    // shown with digits the host did not give.
+    for (const auto &[rate, shown] : {std::pair{44100.5, "rate 44100.5 Hz"},
+                                      std::pair{47999.9999999, "rate 47999.9999999 Hz"},
+                                      std::pair{48000.0000001, "rate 48000.0000001 Hz"},
+                                      std::pair{8000.0, "rate 8000 Hz"}, std::pair{-1.0, "rate -1 Hz"}}) {
+        const std::string text = tovelin::unsupported_rate_message(rate);
+        EXPECT_NE(text.find(shown), std::string::npos) << text;
+    }
     const std::string fractional = tovelin::unsupported_rate_message(44100.5);
-    EXPECT_NE(fractional.find("44100.5 Hz"), std::string::npos) << fractional;
     EXPECT_NE(fractional.find("16000, 22050, 24000, 32000, 44100 and 48000"), std::string::npos);
 }
 

@@ -15,7 +15,8 @@ using aztest::make_instance;
 int g_blocks = 0;
 
 // Identity chain: left and right unchanged, centre = left + 1.
-void identity_chain(AudioZoomInstance *, int32_t *left, int32_t *, int32_t *cntr, float, float) {
+void identity_chain(AudioZoomInstance *, const az::WorkContext &, int32_t *left, int32_t *, int32_t *cntr, float,
+                    float) {
     for (int i = 0; i < 256; ++i) cntr[i] = left[i] + 1;
     ++g_blocks;
 }
@@ -29,7 +30,7 @@ std::vector<int32_t> feed(AudioZoomInstance *inst, int32_t pos, int32_t n) {
         b->right[i] = -(1000 + pos + i);
     }
     b->count = n;
-    az::stream_process(inst, &identity_chain);
+    az::stream_process(inst, az::process_context, &identity_chain);
     EXPECT_EQ(b->count, n);
     EXPECT_EQ(inst->in_fill + inst->out_pending, 256);
     for (int32_t i = 0; i < n; ++i) EXPECT_EQ(b->right[i], -b->left[i]);

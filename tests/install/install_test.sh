@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and builds and runs a small C
-# program against it twice, from a temporary directory outside the source
-# and build trees: through CMake's find_package (shared and static targets)
-# and through pkg-config (shared library).
-#   install_test.sh BUILD_DIR LIBDIR CMAKE GENERATOR C_COMPILER
+# program and a small C++ program against it, from a temporary directory
+# outside the source and build trees: through CMake's find_package (shared
+# and static targets) and through pkg-config (shared library). The C++
+# program is compiled with the compiler's default standard.
+#   install_test.sh BUILD_DIR LIBDIR CMAKE GENERATOR C_COMPILER CXX_COMPILER
 set -euo pipefail
-build="$1" libdir="$2" cmake="$3" generator="$4" cc="$5"
+build="$1" libdir="$2" cmake="$3" generator="$4" cc="$5" cxx="$6"
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d "${TMPDIR:-/tmp}/az_install_test.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
@@ -23,14 +24,18 @@ done
 cp -r "$here/consumer" "$work/src"
 
 echo "--- find_package"
-"$cmake" -S "$work/src" -B "$work/build" -G "$generator" -DCMAKE_C_COMPILER="$cc" \
+"$cmake" -S "$work/src" -B "$work/build" -G "$generator" -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >"$work/configure.log"
 "$cmake" --build "$work/build" >"$work/build.log"
 "$work/build/consumer"
 "$work/build/consumer_static"
+"$work/build/consumer_cxx"
 
 echo "--- pkg-config"
 export PKG_CONFIG_LIBDIR="$prefix/$libdir/pkgconfig"  # this prefix's files only
 "$cc" -std=c11 -Wall -Wextra -Werror "$work/src/consumer.c" -o "$work/consumer_pc" \
   $(pkg-config --cflags --libs tovelin-audiozoom)
 LD_LIBRARY_PATH="$prefix/$libdir" "$work/consumer_pc"
+"$cxx" -Wall -Wextra -Werror "$work/src/consumer.cpp" -o "$work/consumer_cxx_pc" \
+  $(pkg-config --cflags --libs tovelin-audiozoom)
+LD_LIBRARY_PATH="$prefix/$libdir" "$work/consumer_cxx_pc"

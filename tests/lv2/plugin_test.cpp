@@ -13,6 +13,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 

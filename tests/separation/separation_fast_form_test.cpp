@@ -49,7 +49,7 @@ TEST(SeparationFastForm, FramesEqualPortable) {
             }
             if (frame % 7 == 3) want.st.out_scale = got.st.out_scale = rng.i32();
             az_direct_ambient_seperation_proc(&want.st, &want.inst->tables, 0);
-            az_fast_forms().separation(&got.st, &got.inst->tables, 0);
+            az_fast_forms().separation(&got.st, &got.inst->tables);
             ASSERT_EQ(0, std::memcmp(&want.st, &got.st, sizeof want.st)) << rate << " frame " << frame;
         }
     }
@@ -72,7 +72,7 @@ TEST(SeparationFastForm, IrregularBandTablesEqualPortable) {
             want.st.cpxbuf_right[k] = got.st.cpxbuf_right[k] = {rng.i32() >> 8, rng.i32() >> 8};
         }
         az_direct_ambient_seperation_proc(&want.st, &want.inst->tables, 0);
-        az_fast_forms().separation(&got.st, &got.inst->tables, 0);
+        az_fast_forms().separation(&got.st, &got.inst->tables);
         EXPECT_EQ(0, std::memcmp(&want.st, &got.st, sizeof want.st)) << edges[0];
     }
 }

@@ -21,21 +21,20 @@ namespace {
 using Block = std::vector<int32_t>;
 
 // Stand-in separations: the centre spectrum is the left spectrum.
-void copy_left(AzCntrState *st, const AzTableSet *, int32_t) {
+void copy_left(AzCntrState *st, const AzTableSet *) {
     for (int k = 0; k <= 256; ++k) st->cpxbuf_cntr[k] = st->cpxbuf_left[k];
 }
 // The same, with noise in the bins the frame must rebuild itself.
-void copy_left_dirty_upper(AzCntrState *st, const AzTableSet *t, int32_t s) {
-    copy_left(st, t, s);
+void copy_left_dirty_upper(AzCntrState *st, const AzTableSet *t) {
+    copy_left(st, t);
     aztest::Rng r(static_cast<uint32_t>(st->cpxbuf_left[1].re) | 1u);
     for (int k = 257; k < 512; ++k) st->cpxbuf_cntr[k] = {r.i32(), r.i32()};
 }
 
-int32_t seen_scale, seen_out_scale;
-void record_scale(AzCntrState *st, const AzTableSet *t, int32_t s) {
-    seen_scale = s;
+int32_t seen_out_scale;
+void record_scale(AzCntrState *st, const AzTableSet *t) {
     seen_out_scale = st->out_scale;
-    copy_left(st, t, s);
+    copy_left(st, t);
 }
 
 // A zeroed instance, as after set-up, with the spectral table pointers and
@@ -111,7 +110,6 @@ TEST_F(CentreFrame, UpperBinsFromSeparationHaveNoEffect) {
 TEST_F(CentreFrame, SeparationSeesCntrScaleInOutScale) {
     inst->cntr_scale = 0x12345678;
     run(Block(256, 5), Block(256, 7), record_scale);
-    EXPECT_EQ(seen_scale, 0x12345678);
     EXPECT_EQ(seen_out_scale, 0x12345678);
     EXPECT_EQ(inst->cntr.out_scale, 0x12345678);
 }

@@ -160,6 +160,9 @@ protected:
     // How a run is started and what happens while it runs.
     struct RunOptions {
         int stdout_fd = -1;                    // else the stdout file
+        int stderr_fd = -1;                    // else the stderr file
+        std::vector<int> closed;               // descriptors it starts with closed
+        fs::path cwd;                          // its working directory, if not ours
         rlim_t file_size_limit = RLIM_INFINITY;  // RLIMIT_FSIZE of the tool
         std::vector<int> ignored;              // signals it starts with ignored
         std::function<void(pid_t)> during;     // runs while the tool does
@@ -186,7 +189,9 @@ protected:
                                              : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(o, 1);
-            dup2(e, 2);
+            dup2(opt.stderr_fd >= 0 ? opt.stderr_fd : e, 2);
+            for (int fd : opt.closed) close(fd);
+            if (!opt.cwd.empty() && chdir(opt.cwd.c_str()) != 0) _exit(126);
             const rlimit no_core{0, 0}, fsize{opt.file_size_limit, opt.file_size_limit};
             setrlimit(RLIMIT_CORE, &no_core);
             setrlimit(RLIMIT_FSIZE, &fsize);
@@ -212,6 +217,7 @@ protected:
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         r.out = read_text(out);
         r.err = read_text(err);
+        if (opt.stderr_fd >= 0) r.err.clear();
         return r;
     }
     ToolRun run(const std::vector<std::string> &args) { return run(args, RunOptions{}); }
@@ -288,6 +294,7 @@ struct AlignCase {
 void PrintTo(const AlignCase &c, std::ostream *os) { *os << c.name; }
 
 float constant(double z) { return static_cast<float>(z); }
+float constant2(double) { return 2.0f; }
 
 template <class Case>
 std::string case_name(const ::testing::TestParamInfo<Case> &p) {
@@ -319,8 +326,8 @@ TEST_P(ToolAlignment, MatchesLibraryOutput) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     const ToolRun r = run(args);
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    EXPECT_NE(r.out.find("in.wav"), std::string::npos) << "summary: " << r.out;
+    EXPECT_EQ(r.out, "") << "standard output is left for audio";
+    EXPECT_NE(r.err.find("in.wav"), std::string::npos) << "summary: " << r.err;
 
     const Audio out = read_file(path("out.wav"));
     EXPECT_EQ(out.rate, c.rate);
@@ -492,7 +499,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ThreeChannels", Setup::ThreeChannels, "IN OUT --zoom 2", 1, "3 channels;"},
         ErrorCase{"MissingInput", Setup::Missing, "IN OUT --zoom 2", 1, ""},
         ErrorCase{"NotAudio", Setup::NotAudio, "IN OUT --zoom 2", 1, ""},
-        ErrorCase{"DecodeErrorHalfWay", Setup::CorruptFlac, "IN OUT --zoom 2", 1, "in.wav: "},
+        // --quiet: the summary, on standard error, comes before the failure.
+        ErrorCase{"DecodeErrorHalfWay", Setup::CorruptFlac, "IN OUT --zoom 2 --quiet", 1, "in.wav: "},
         // The temporary file exists when the encoder refuses the rate.
         ErrorCase{"OpusRefusesRate", Setup::Rate44k, "IN DIR/out.opus --zoom 2", 1, "out.opus: "},
         ErrorCase{"OutputDirMissing", Setup::StereoWav, "IN /nonexistent/out.wav --zoom 2", 1, "cannot create"},
@@ -602,10 +610,10 @@ TEST_F(ToolTest, BrokenPipeRemovesTheTemporaryFile) {
     ASSERT_EQ(pipe(fds), 0);
     close(fds[0]);
     RunOptions opt;
-    opt.stdout_fd = fds[1];
+    opt.stderr_fd = fds[1];  // the summary is written there
     const ToolRun r = run({path("in.wav"), path("out.wav"), "--zoom", "2"}, opt);
     close(fds[1]);
-    EXPECT_EQ(r.code, 128 + SIGPIPE) << r.err;
+    EXPECT_EQ(r.code, 128 + SIGPIPE);
     EXPECT_EQ(listing(), before);
 }
 
@@ -779,5 +787,141 @@ TEST_F(ToolTest, ResumingAfterAPauseReplaysNoEarlierAudio) {
     EXPECT_LE(peak, 2) << "audio from before the pause in the output";
 }
 
-}  // namespace
+// ---------------------------------------------------------------------------
+// Defects seen from outside, each with the input that showed it.
 
+// With standard descriptors closed, files the tool opens would take their
+// numbers, and the summary written to descriptor 2 would land in the audio.
+class ToolClosedDescriptors : public ToolTest,
+                              public ::testing::WithParamInterface<std::vector<int>> {};
+
+TEST_P(ToolClosedDescriptors, LeaveTheOutputAlone) {
+    const Audio in = make_audio(48000, 2, 0.3, 21);
+    write_file(path("in.wav"), in);
+    RunOptions opt;
+    opt.closed = GetParam();
+    const ToolRun r = run({path("in.wav"), path("out.wav"), "--zoom", "2"}, opt);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<int16_t> lib = library_output(in, 4.0f, constant2, kLatency);
+    EXPECT_EQ(fs::file_size(path("out.wav")), 44 + 4 * in.frames());
+    EXPECT_TRUE(read_file(path("out.wav")).samples ==
+                std::vector<int16_t>(lib.begin() + 2 * kLatency, lib.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Descriptors, ToolClosedDescriptors,
+                         ::testing::Values(std::vector<int>{0, 1}, std::vector<int>{0, 2},
+                                           std::vector<int>{0, 1, 2}));
+
+// Sets the total-samples field of a FLAC file's STREAMINFO block (36 bits at
+// byte 21, after "fLaC", the block header and 13 bytes of the block).
+void set_flac_total_samples(const fs::path &p, uint64_t total) {
+    std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+    char b[5];
+    f.seekg(21);
+    f.read(b, 5);
+    b[0] = static_cast<char>((b[0] & 0xF0) | ((total >> 32) & 0x0F));
+    for (int i = 1; i < 5; ++i) b[i] = static_cast<char>(total >> (8 * (4 - i)));
+    f.seekp(21);
+    f.write(b, 5);
+}
+
+// A FLAC stream written to a pipe has 0 total samples (length unknown); one
+// with a header that claims 2^34 frames. Neither may size the result: each
+// is written in full to every type, WAV staying plain WAV.
+struct FlacLengthCase {
+    const char *name;
+    uint64_t total;
+    const char *out;
+    bool truncated_warning;
+};
+void PrintTo(const FlacLengthCase &c, std::ostream *os) { *os << c.name; }
+
+class ToolFlacLength : public ToolTest, public ::testing::WithParamInterface<FlacLengthCase> {};
+
+TEST_P(ToolFlacLength, IsNotTakenOnTrust) {
+    const FlacLengthCase &c = GetParam();
+    const Audio in = make_audio(48000, 2, 0.2, 22);
+    write_file(path("in.flac"), in, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+    set_flac_total_samples(path("in.flac"), c.total);
+    const ToolRun r = run({path("in.flac"), path(c.out), "--zoom", "2"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err.find("truncated") != std::string::npos, c.truncated_warning) << r.err;
+    const Audio out = read_file(path(c.out));
+    const std::vector<int16_t> lib = library_output(in, 4.0f, constant2, kLatency);
+    EXPECT_TRUE(out.samples == std::vector<int16_t>(lib.begin() + 2 * kLatency, lib.end()));
+    if (std::string(c.out).ends_with(".wav")) {  // RF64 downgraded at the end
+        const int major = out.format & SF_FORMAT_TYPEMASK;
+        EXPECT_TRUE(major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX) << std::hex << major;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToolFlacLength,
+    ::testing::Values(FlacLengthCase{"UnknownToWav", 0, "out.wav", false},
+                      FlacLengthCase{"UnknownToAiff", 0, "out.aiff", false},
+                      FlacLengthCase{"UnknownToFlac", 0, "out.flac", false},
+                      FlacLengthCase{"OverstatedToWav", uint64_t{1} << 34, "out.wav", true},
+                      FlacLengthCase{"OverstatedToAiff", uint64_t{1} << 34, "out.aiff", true}),
+    case_name<FlacLengthCase>);
+
+// No audio: a valid empty file where the type has one, else a refusal that
+// leaves nothing behind (libsndfile writes 0 bytes for FLAC and MP3 and a
+// broken Opus stream).
+TEST_F(ToolTest, EmptyInputGivesAValidFileOrARefusal) {
+    write_file(path("in.wav"), Audio{48000, 2, 0, {}});
+    for (const char *out : {"out.wav", "out.aiff", "out.ogg"}) {
+        const ToolRun r = run({path("in.wav"), path(out), "--zoom", "2", "--quiet"});
+        EXPECT_EQ(r.code, 0) << out << ": " << r.err;
+        EXPECT_EQ(read_file(path(out)).frames(), 0u) << out;
+    }
+    for (const char *out : {"out.flac", "out.mp3", "out.opus"}) {
+        const std::set<std::string> before = listing();
+        const ToolRun r = run({path("in.wav"), path(out), "--zoom", "2", "--quiet"});
+        EXPECT_EQ(r.code, 1) << out;
+        EXPECT_NE(r.err.find("no audio to write"), std::string::npos) << r.err;
+        EXPECT_EQ(listing(), before) << out;
+    }
+}
+
+// An output name of up to 255 bytes is legal; the temporary name beside it
+// must be too, also when shortening it meets a multi-byte character.
+TEST_F(ToolTest, LongOutputNames) {
+    write_file(path("in.wav"), make_audio(16000, 2, 0.1, 23));
+    for (const std::string &name : {std::string(251, 'a') + ".wav",
+                                    std::string(236, 'b') + "\xc3\xa9\xc3\xa9" + ".wav"}) {
+        const ToolRun r = run({path("in.wav"), path(name.c_str()), "--zoom", "2", "--quiet"});
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_TRUE(fs::exists(path(name.c_str())));
+    }
+}
+
+// A summary, help text or result that cannot be written fails the run;
+// a summary that fails is caught before any output exists.
+TEST_F(ToolTest, WriteErrorsOnStandardStreamsFail) {
+    write_file(path("in.wav"), make_audio(16000, 2, 0.1, 24));
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    RunOptions to_full_err, to_full_out;
+    to_full_err.stderr_fd = full;
+    to_full_out.stdout_fd = full;
+    EXPECT_EQ(run({path("in.wav"), path("out.wav"), "--zoom", "2"}, to_full_err).code, 1);
+    EXPECT_EQ(listing(), std::set<std::string>{"in.wav"});
+    const ToolRun help = run({"--help"}, to_full_out);
+    EXPECT_EQ(help.code, 1);
+    EXPECT_NE(help.err.find("write error on standard output"), std::string::npos) << help.err;
+    close(full);
+}
+
+// "demo" with zoom options is an input file of that name.
+TEST_F(ToolTest, InputNamedDemoIsAFile) {
+    const Audio in = make_audio(16000, 2, 0.1, 25);
+    write_file(path("demo"), in);
+    RunOptions opt;
+    opt.cwd = dir_;
+    const ToolRun r = run({"demo", "out.wav", "--zoom", "1", "--quiet"}, opt);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(read_file(path("out.wav")).samples == in.samples);
+    EXPECT_EQ(listing(), (std::set<std::string>{"demo", "out.wav"}));
+}
+
+}  // namespace

@@ -62,10 +62,10 @@ Options parse_args(int argc, const char *const *argv) {
     }
     if (help || (positional.empty() && !have_zoom_option)) return o;  // Mode::Help
 
-    if (!positional.empty() && positional[0] == "demo") {
+    // "demo" is the command only without zoom options: with them it is an
+    // input file of that name (./demo names the file in any case).
+    if (!positional.empty() && positional[0] == "demo" && !have_zoom_option) {
         if (positional.size() > 2) throw UsageError("demo takes at most one directory");
-        if (have_zoom_option)
-            throw UsageError("demo takes no --zoom, --zoom-max, --keep-latency or --force");
         o.mode = Options::Mode::Demo;
         if (positional.size() == 2) o.demo_dir = positional[1];
         return o;
@@ -115,8 +115,9 @@ Options:
                     By default the delay is compensated and OUT has exactly
                     IN's length and timing.
   --force, -f       replace an existing OUT (never IN itself).
-  --quiet, -q       print neither the summary nor the progress bar (shown on a
-                    terminal for files longer than 5 seconds).
+  --quiet, -q       print neither the summary (on standard error) nor the
+                    progress bar (shown on a terminal for files longer than
+                    5 seconds), only warnings and errors.
   --help, -h        this text.
 
 demo [DIR]          synthesise a 6-second 48 kHz scene (a centred voice-like

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "errors.h"
 #include "pcm16.h"
@@ -71,24 +72,32 @@ int sample_bytes(int format) {
     }
 }
 
+constexpr std::int64_t kNotDeclared = -1;     // no such header field
+constexpr std::int64_t kMarkedUnknown = -2;   // the field says "length unknown"
+
 // The frames a WAV or AIFF header declares in its data chunk ("data", or
-// "SSND" after its 8-byte offset and block-size words), or -1 if unknown
-// (other containers, RF64's 64-bit size, compressed data).
+// "SSND" after its 8-byte offset and block-size words); kNotDeclared for
+// other containers, RF64's 64-bit size or compressed data; kMarkedUnknown
+// for the sizes a writer that could not seek back leaves: 0 or 0xFFFFFFFF
+// (FFmpeg, most streamers) and SoX's 0x7F000000 + header for AIFF.
 std::int64_t header_frames(SNDFILE *file, const SF_INFO &info) {
     const int major = info.format & SF_FORMAT_TYPEMASK;
     const int bytes = sample_bytes(info.format) * info.channels;
     const char *id = major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX ? "data"
                      : major == SF_FORMAT_AIFF                          ? "SSND"
                                                                         : nullptr;
-    if (id == nullptr || bytes == 0) return -1;
+    if (id == nullptr || bytes == 0) return kNotDeclared;
     SF_CHUNK_INFO chunk{};
     std::snprintf(chunk.id, sizeof chunk.id, "%s", id);
     chunk.id_size = 4;
     SF_CHUNK_ITERATOR *it = sf_get_chunk_iterator(file, &chunk);
-    if (it == nullptr || sf_get_chunk_size(it, &chunk) != SF_ERR_NO_ERROR) return -1;
+    if (it == nullptr || sf_get_chunk_size(it, &chunk) != SF_ERR_NO_ERROR) return kNotDeclared;
+    if (chunk.datalen == 0 || chunk.datalen == 0xFFFFFFFFu ||
+        (major == SF_FORMAT_AIFF && chunk.datalen == 0x7F000008u))
+        return kMarkedUnknown;
     std::int64_t len = chunk.datalen;
     if (major == SF_FORMAT_AIFF) len -= 8;
-    if (len < 0 || chunk.datalen == 0xFFFFFFFFu) return -1;
+    if (len < 0) return kNotDeclared;
     return len / bytes;
 }
 
@@ -101,7 +110,13 @@ constexpr std::uint64_t kHeaderAllowance = 4096;
 SoundReader::SoundReader(const std::string &path) : path_(path) {
     file_ = sf_open(path.c_str(), SFM_READ, &info_);
     if (file_ == nullptr) throw Failure(path + ": " + sf_strerror(nullptr));
-    declared_frames_ = std::max<std::int64_t>(info_.frames, header_frames(file_, info_));
+    // libsndfile reports a length it does not know as SF_COUNT_MAX.
+    frames_ = info_.frames == SF_COUNT_MAX ? -1 : info_.frames;
+    const int major = info_.format & SF_FORMAT_TYPEMASK;
+    length_verified_ = frames_ >= 0 && sample_bytes(info_.format) > 0 && major != SF_FORMAT_FLAC &&
+                       major != SF_FORMAT_OGG && major != SF_FORMAT_MPEG;
+    const std::int64_t header = header_frames(file_, info_);
+    declared_frames_ = header == kMarkedUnknown ? -1 : std::max(frames_, header);
 }
 
 SoundReader::~SoundReader() { sf_close(file_); }
@@ -161,6 +176,11 @@ std::uint64_t container_data_limit(int format) {
     return kNoLimit;
 }
 
+bool can_be_empty(int format) {
+    const int major = format & SF_FORMAT_TYPEMASK, sub = format & SF_FORMAT_SUBMASK;
+    return major != SF_FORMAT_FLAC && major != SF_FORMAT_MPEG && sub != SF_FORMAT_OPUS;
+}
+
 std::string output_format_name(int format) {
     const int sub = format & SF_FORMAT_SUBMASK;
     const std::string major = sf_name(format & SF_FORMAT_TYPEMASK);
@@ -179,13 +199,13 @@ void check_output_path(const std::string &in, const std::string &out, bool force
 }
 
 OutputFile::OutputFile(const std::string &path, int format, int rate, int channels,
-                       std::int64_t expected_frames)
+                       std::int64_t expected_frames, bool certain)
     : path_(path), format_(format), channels_(channels), container_(format & SF_FORMAT_TYPEMASK),
       max_data_bytes_(container_data_limit(format)) {
     const std::uint64_t frame_bytes = 2 * static_cast<std::uint64_t>(channels);
     const bool known = expected_frames >= 0;
     const std::uint64_t frames = known ? static_cast<std::uint64_t>(expected_frames) : 0;
-    if (known && frames > max_data_bytes_ / frame_bytes) too_large(frames * frame_bytes);
+    if (known && certain && frames > max_data_bytes_ / frame_bytes) too_large(frames * frame_bytes);
     bool downgrade = false;
     if (container_ == SF_FORMAT_WAV) {
         // Plain WAV when the result is known to fit; RF64 when it is known
@@ -196,7 +216,7 @@ OutputFile::OutputFile(const std::string &path, int format, int rate, int channe
             max_data_bytes_ = std::min(max_data_bytes_, wav_limit);
         } else {
             container_ = SF_FORMAT_RF64;
-            downgrade = !known;
+            downgrade = !known || !certain;
         }
     }
     SF_INFO info{};
@@ -210,9 +230,17 @@ OutputFile::OutputFile(const std::string &path, int format, int rate, int channe
     // Same directory as OUT, so that the final rename stays on one file system.
     const std::filesystem::path p(path);
     const std::filesystem::path dir = p.has_parent_path() ? p.parent_path() : ".";
-    std::string name = p.filename().string();
-    name.insert(name.begin(), '.');  // hidden while it is being written
-    name += ".audiozoom-XXXXXX";
+    // Hidden while it is being written, and within the 255 bytes a name may
+    // have: a long OUT name is shortened here (at a UTF-8 character boundary).
+    constexpr std::string_view kSuffix = ".audiozoom-XXXXXX";
+    std::string base = p.filename().string();
+    const std::size_t room = 255 - 1 - kSuffix.size();
+    if (base.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
+        base.resize(cut);
+    }
+    const std::string name = "." + base + std::string(kSuffix);
     std::string tmpl = (dir / name).string();
     const int fd = mkstemp(tmpl.data());
     if (fd < 0) throw Failure(path + ": cannot create a file beside it: " + errno_text());
@@ -261,6 +289,9 @@ void OutputFile::write(std::span<const int16_t> samples) {
 }
 
 void OutputFile::commit(bool replace) {
+    if (data_bytes_ == 0 && !can_be_empty(format_))
+        throw Failure(path_ + ": no audio to write, and an empty " + output_format_name(format_) +
+                      " file cannot be made; write .wav or another PCM type");
     const int rc = sf_close(file_);
     file_ = nullptr;
     if (rc != 0) throw Failure(path_ + ": write failed: " + sf_error_number(rc));

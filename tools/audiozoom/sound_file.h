@@ -23,13 +23,21 @@ public:
 
     int rate() const { return info_.samplerate; }
     int channels() const { return info_.channels; }
-    std::int64_t frames() const { return info_.frames; }
+    // The length libsndfile reports, or -1 if the header gives none (a FLAC
+    // stream written to a pipe has 0 total samples, read as "unknown").
+    std::int64_t frames() const { return frames_; }
+    // Whether frames() is bounded by the data actually present: true for
+    // PCM and float containers, whose length libsndfile takes from the data
+    // chunk and the file's size; false for compressed streams (FLAC, Ogg,
+    // MP3), whose header only claims a length.
+    bool length_verified() const { return length_verified_; }
     // "WAV, Signed 16 bit PCM" and the like.
     std::string format_name() const;
 
     // Frames the file's header declares: more than frames() when the data
     // chunk of a WAV or AIFF file is cut short (libsndfile then reports only
-    // what is there); otherwise frames().
+    // what is there); -1 when the header marks its length unknown (a stream
+    // written to a pipe: sizes 0 or 0xFFFFFFFF); otherwise frames().
     std::int64_t declared_frames() const { return declared_frames_; }
 
     // Reads up to out.size() / channels() frames; returns the frames read (0
@@ -44,7 +52,8 @@ private:
     std::string path_;
     SF_INFO info_{};
     SNDFILE *file_ = nullptr;
-    std::int64_t declared_frames_ = 0;
+    std::int64_t frames_ = -1, declared_frames_ = -1;
+    bool length_verified_ = false;
     std::uint64_t clipped_ = 0;
     std::uint64_t nan_samples_ = 0;
     std::vector<double> scratch_;
@@ -63,6 +72,10 @@ int output_format(const std::string &path);
 // "unknown"; FLAC, Ogg, MP3 are streams): no limit.
 std::uint64_t container_data_limit(int format);
 
+// Whether a valid file of format can hold no audio at all: libsndfile writes
+// nothing for FLAC or MP3 until the first frame, and a broken Opus stream.
+bool can_be_empty(int format);
+
 // "16-bit PCM WAV", for the summary.
 std::string output_format_name(int format);
 
@@ -77,16 +90,19 @@ void check_output_path(const std::string &in, const std::string &out, bool force
 //
 // A WAV result is never allowed to wrap its 32-bit sizes: it is written as
 // plain WAV when its length is known to fit (below 4 GiB), as RF64 (64-bit
-// sizes) when it is known not to, and, of unknown length, as RF64 with
-// libsndfile's automatic downgrade to WAV at the end if it fits.
+// sizes) when it is known not to, and, of unknown length (or of a length
+// claimed beyond 4 GiB but not certain), as RF64 with libsndfile's automatic
+// downgrade to WAV at the end if it fits.
 class OutputFile {
 public:
-    // expected_frames: the length of the result, if known (else negative).
-    // Throws Failure, before anything is created, if that length does not fit
-    // in the container (container_data_limit); also if the temporary file
-    // cannot be created or the format cannot hold this rate and channel count.
+    // expected_frames: the length of the result, if known (else negative);
+    // certain: whether it is bounded by data present, not only claimed by a
+    // header. Throws Failure, before anything is created, if a certain length
+    // does not fit in the container (container_data_limit); also if the
+    // temporary file cannot be created or the format cannot hold this rate
+    // and channel count. A claimed length only chooses WAV over RF64.
     OutputFile(const std::string &path, int format, int rate, int channels,
-               std::int64_t expected_frames = -1);
+               std::int64_t expected_frames = -1, bool certain = true);
     ~OutputFile();
     OutputFile(const OutputFile &) = delete;
     OutputFile &operator=(const OutputFile &) = delete;
@@ -101,7 +117,8 @@ public:
 
     // Finishes the file and renames it onto the final name; with replace
     // false an existing file of that name is never overwritten. Throws
-    // Failure (the temporary file is then removed).
+    // Failure (the temporary file is then removed), also when nothing was
+    // written to a format that cannot be empty (can_be_empty).
     void commit(bool replace);
 
 private:

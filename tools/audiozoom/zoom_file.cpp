@@ -2,7 +2,10 @@
 #include "zoom_file.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,14 @@ namespace {
 constexpr std::size_t kReadFrames = 4096;
 constexpr double kProgressAfterSeconds = 5.0;
 
+// The summary goes to standard error, so that standard output can carry audio.
+__attribute__((format(printf, 1, 2))) void say(const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+}
+
 void check_input(const SoundReader &in, const std::string &path) {
     if (in.channels() != 2)
         throw Failure(path + ": " + std::to_string(in.channels()) +
@@ -33,11 +44,13 @@ void check_input(const SoundReader &in, const std::string &path) {
 
 void print_summary(const Options &o, const SoundReader &in, int format,
                    const ZoomSchedule &schedule, std::size_t compensated) {
-    const double seconds = static_cast<double>(in.frames()) / in.rate();
-    std::printf("%s (%d Hz, %.2f s, %s) -> %s (%s)\n", o.in.c_str(), in.rate(), seconds,
-                in.format_name().c_str(), o.out.c_str(), output_format_name(format).c_str());
+    char length[32] = "length unknown";
+    if (in.frames() >= 0)
+        std::snprintf(length, sizeof length, "%.2f s", static_cast<double>(in.frames()) / in.rate());
+    say("%s (%d Hz, %s, %s) -> %s (%s)\n", o.in.c_str(), in.rate(), length,
+        in.format_name().c_str(), o.out.c_str(), output_format_name(format).c_str());
     if (!schedule.processed()) {
-        std::printf("  zoom %s: pass-through, audio copied unchanged and undelayed\n",
+        say("  zoom %s: pass-through, audio copied unchanged and undelayed\n",
                     schedule.describe().c_str());
         return;
     }
@@ -45,12 +58,12 @@ void print_summary(const Options &o, const SoundReader &in, int format,
         compensated ? "latency of " + std::to_string(compensated) + " frames compensated"
                     : "raw timing, delayed by " +
                           std::to_string(tovelin::AudioZoom::latency_frames) + " frames";
-    std::printf("  zoom %s, zoom-max %g, per %zu-frame call; %s\n", schedule.describe().c_str(),
+    say("  zoom %s, zoom-max %g, per %zu-frame call; %s\n", schedule.describe().c_str(),
                 static_cast<double>(o.zoom_max), kCallFrames, timing.c_str());
     const auto &keys = schedule.keyframes();
     if (std::any_of(keys.begin(), keys.end(),
                     [](const Keyframe &k) { return static_cast<float>(k.zoom) < tovelin::zoom_law_start; }))
-        std::printf("  positions below 1.1 are sent as 1.1 (close to neutral) to keep the "
+        say("  positions below 1.1 are sent as 1.1 (close to neutral) to keep the "
                     "stream processed\n");
 }
 
@@ -66,7 +79,7 @@ void warn_about_input(const std::string &path, const SoundReader &in, std::int64
         warn(std::to_string(in.clipped()) + " samples beyond full scale clipped");
     // A recording cut short (a crash, a full disk) is processed as far as it
     // goes; say so, since the header promised more.
-    if (frames_read < in.declared_frames())
+    if (in.declared_frames() >= 0 && frames_read < in.declared_frames())
         warn("truncated: the header declares " + std::to_string(in.declared_frames()) +
              " frames, the file holds " + std::to_string(frames_read) +
              "; OUT has the frames that are there");
@@ -82,8 +95,10 @@ void zoom_file(const Options &o) {
     SoundReader in(o.in);
     check_input(in, o.in);
     // OUT has IN's length (the latency is compensated, or, kept, cuts off
-    // IN's last frames); a container too small for it is refused here.
-    OutputFile out(o.out, format, in.rate(), 2, in.frames());
+    // IN's last frames); a container too small for it is refused here, if
+    // that length is certain. A length only claimed by a header (FLAC) is
+    // checked as the audio is written.
+    OutputFile out(o.out, format, in.rate(), 2, in.frames(), in.length_verified());
     // A stream with a position above 1.0 keeps one latency throughout; one
     // that never rises above 1.0 is copied unchanged and undelayed.
     tovelin::AudioZoom az(in.rate(), o.zoom_max,
@@ -92,7 +107,9 @@ void zoom_file(const Options &o) {
     ZoomRunner runner(az, schedule, !o.keep_latency);
     if (!o.quiet) {
         print_summary(o, in, format, schedule, runner.compensated_frames());
-        std::fflush(stdout);
+        // A summary that cannot be written fails the run before any work.
+        if (std::fflush(stderr) != 0 || std::ferror(stderr))
+            throw Failure(std::string("cannot write the summary: ") + std::strerror(errno));
     }
 
     std::int64_t done = 0;  // frames read from IN
