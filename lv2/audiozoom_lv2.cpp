@@ -4,7 +4,8 @@
 // here decides how the audio is zoomed.
 //
 // Ports (audiozoom.ttl): 0, 1 audio in left/right; 2, 3 audio out left/right;
-// 4 zoom (position); 5 zoom_max; 6 latency (output, frames).
+// 4 amount (0..1 onto positions 1.1..zoom_max, amount.h); 5 zoom_max;
+// 6 latency (output, frames).
 //
 // Samples: host floats, full scale 1.0, become 16-bit PCM (x 32768, rounded
 // to nearest, clipped to -32768..32767) and return as value / 32768, so a
@@ -23,6 +24,7 @@
 #include <optional>
 #include <string>
 
+#include "amount.h"
 #include "tovelin_audiozoom.hpp"
 
 namespace {
@@ -34,7 +36,7 @@ enum Port : uint32_t {
     kInRight,
     kOutLeft,
     kOutRight,
-    kZoom,
+    kAmount,
     kZoomMax,
     kLatency,
 };
@@ -61,7 +63,7 @@ struct Plugin {
     tovelin::AudioZoom zoom;  // constant latency: always processed, always 768 frames late
     const float *in[2] = {nullptr, nullptr};
     float *out[2] = {nullptr, nullptr};
-    const float *zoom_port = nullptr;
+    const float *amount_port = nullptr;
     const float *zoom_max_port = nullptr;
     float *latency_port = nullptr;
     int16_t scratch[2 * kChunkFrames] = {};  // interleaved stereo, processed in place
@@ -107,7 +109,7 @@ void connect_port(LV2_Handle handle, uint32_t port, void *data) {
     case kInRight: p.in[1] = static_cast<const float *>(data); break;
     case kOutLeft: p.out[0] = static_cast<float *>(data); break;
     case kOutRight: p.out[1] = static_cast<float *>(data); break;
-    case kZoom: p.zoom_port = static_cast<const float *>(data); break;
+    case kAmount: p.amount_port = static_cast<const float *>(data); break;
     case kZoomMax: p.zoom_max_port = static_cast<const float *>(data); break;
     case kLatency: p.latency_port = static_cast<float *>(data); break;
     default: break;
@@ -120,14 +122,14 @@ void activate(LV2_Handle handle) { static_cast<Plugin *>(handle)->zoom.reset(); 
 
 // Real-time: no allocation, no lock, no system call. The controls apply to
 // the whole call; a change of zoom_max steps the gains once, like a change of
-// position, without restarting the stream. Each turn reads a chunk of both
+// amount, without restarting the stream. Each turn reads a chunk of both
 // inputs before it writes the outputs, so in-place hosts are served.
 void run(LV2_Handle handle, uint32_t frames) {
     Plugin &p = *static_cast<Plugin *>(handle);
     tovelin::AudioZoom &zoom = p.zoom;
     const float zoom_max = tovelin::clamp_zoom_max(*p.zoom_max_port, zoom.zoom_max());
     if (zoom_max != zoom.zoom_max()) zoom.set_zoom_max(zoom_max);
-    zoom.set_zoom(tovelin::clamp_zoom(*p.zoom_port, zoom_max));
+    zoom.set_zoom(azlv2::zoom_of_amount(*p.amount_port, zoom_max));
     *p.latency_port = static_cast<float>(zoom.latency());
 
     for (uint32_t done = 0; done < frames;) {

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -43,6 +44,17 @@ std::string format_number(double v) {
     char buf[32];
     const auto res = std::to_chars(buf, buf + sizeof buf, v);  // shortest exact form
     return std::string(buf, res.ptr);
+}
+
+double decimal_of(float v) {
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf - 1, v);  // shortest exact float form
+    *res.ptr = '\0';
+    return std::strtod(buf, nullptr);
+}
+
+void check_signals() {
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
 }
 
 int to_rate(py::handle obj) {
@@ -99,22 +111,29 @@ Block check_block(py::handle obj, const char *name) {
         for (py::ssize_t d = 0; d < a.ndim(); ++d)
             shape += (d ? ", " : "") + std::to_string(a.shape(d));
         shape += a.ndim() == 1 ? ",)" : ")";
+        const bool channels_first = a.ndim() == 2 && a.shape(0) == 2;
         throw py::value_error(std::string(name) +
                               " must have shape (frames, 2): one row per frame, left then right"
                               " (got shape " +
-                              shape + ")");
+                              shape + (channels_first ? "; for channels in rows pass its .T" : "") +
+                              ")");
     }
     const auto frames = static_cast<std::size_t>(a.shape(0));
-    if (a.dtype().is(py::dtype::of<int16_t>()))
-        return {Kind::int16, frames, py::array_t<int16_t, py::array::c_style>::ensure(a)};
-    const bool f32 = a.dtype().is(py::dtype::of<float>());
-    if (f32 || a.dtype().is(py::dtype::of<double>()))
-        return {f32 ? Kind::float32 : Kind::float64, frames,
+    // By kind and size, so that either byte order is taken ('>i2' as well as
+    // '<i2'); ensure() copies a non-native order or a strided view into a
+    // native C-contiguous array.
+    const py::dtype d = a.dtype();
+    const char kind = d.kind();
+    const auto size = d.itemsize();
+    if (kind == 'i' && size == 2)
+        return {Kind::int16, frames, py::array_t<int16_t, py::array::c_style | py::array::forcecast>::ensure(a)};
+    if (kind == 'f' && (size == 4 || size == 8))
+        return {size == 4 ? Kind::float32 : Kind::float64, frames,
                 py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(a)};
     throw py::type_error(std::string(name) +
-                         " must hold int16 samples, or float32/float64 samples at full scale 1.0"
-                         " (got dtype " +
-                         dtype_name(a.dtype()) + ")");
+                         " must hold int16 samples, or float32/float64 samples at full scale 1.0,"
+                         " in either byte order (got dtype " +
+                         dtype_name(d) + ", '" + py::cast<std::string>(d.attr("str")) + "')");
 }
 
 // The block's samples as interleaved 16-bit values: int16 as they are,

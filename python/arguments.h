@@ -23,6 +23,14 @@ namespace py = pybind11;
 double to_number(py::handle obj, const char *name);
 // The shortest text that reads back as v.
 std::string format_number(double v);
+// A single-precision value as the decimal it stands for: the shortest text
+// that reads back as v, read as a double (1.1f gives 1.1, not
+// 1.100000023841858).
+double decimal_of(float v);
+// Raises the pending Python exception if a signal handler raised one
+// (Ctrl-C: KeyboardInterrupt). Called with the GIL held between blocks of
+// long work.
+void check_signals();
 // A supported rate in Hz.
 int to_rate(py::handle obj);
 // A zoom_max inside the policy's range.
@@ -37,7 +45,8 @@ std::unique_ptr<tovelin::AudioZoom> make_audiozoom(int rate, float zoom_max,
                                                    tovelin::AudioZoom::Mode mode);
 
 // Sample arrays: (frames, 2), one row per frame, left then right; int16, or
-// float32/float64 at full scale 1.0.
+// float32/float64 at full scale 1.0; either byte order, any strides (copied
+// into native order, C-contiguous).
 enum class Kind { int16, float32, float64 };
 
 struct Block {

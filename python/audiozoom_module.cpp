@@ -18,7 +18,7 @@ namespace py = pybind11;
 using azpy::Stream;
 using tovelin::AudioZoom;
 
-PYBIND11_MODULE(audiozoom, m) {
+PYBIND11_MODULE(_audiozoom, m) {
     // Arguments are checked by arguments.h, not by pybind11's casters; the docstrings
     // carry the Python signatures.
     py::options options;
@@ -46,11 +46,10 @@ to 16 bits). Results have the input's dtype.
 Rules: rates 16000, 22050, 24000, 32000, 44100 and 48000 Hz; zoom_max from
 1.2 to 1000; positions from 0 to zoom_max. Only one AudioZoom may be open in a
 process at a time (the library keeps process-wide filter memories); a second
-raises RuntimeError. Processing releases the GIL.)";
+raises RuntimeError. Processing releases the GIL; Ctrl-C (KeyboardInterrupt)
+stops it within 2048 frames.)";
 
     py::class_<Stream>(m, "AudioZoom", R"(A zoomed stereo stream, block by block.
-
-AudioZoom(rate=48000, zoom_max=4.0, mode='constant_latency')
 
 rate: sampling rate in Hz, one of audiozoom.rates.
 zoom_max: position of the full effect (centre x4.0, ambience x0), 1.2 to 1000.
@@ -69,9 +68,10 @@ outside the rules, TypeError for values of the wrong type, RuntimeError while
 another AudioZoom is open.)")
         .def(py::init<py::handle, py::handle, const std::string &>(), py::arg("rate") = 48000,
              py::arg("zoom_max") = 4.0, py::arg("mode") = "constant_latency",
-             "AudioZoom(rate=48000, zoom_max=4.0, mode='constant_latency')\n\nSee help(AudioZoom).")
+             "__init__(self, rate=48000, zoom_max=4.0, mode='constant_latency')\n--\n\nSee help(AudioZoom).")
         .def("process", &Stream::process, py::arg("block"), py::arg("zoom") = py::none(),
-             R"(process(block, zoom=None) -> numpy.ndarray
+             R"(process(self, block, zoom=None)
+--
 
 Zoom the next block of the stream and return the same number of frames.
 
@@ -81,8 +81,9 @@ block: (frames, 2) array, int16 or float32/float64 (full scale 1.0), any
 zoom: new position (0..zoom_max) from this block on; None keeps the current one.
 
 Returns a (frames, 2) array of block's dtype, delayed by latency frames.)")
-        .def("drain", &Stream::drain, py::arg("dtype") = py::dtype::of<int16_t>(),
-             R"(drain(dtype=numpy.int16) -> numpy.ndarray
+        .def("drain", &Stream::drain, py::arg("dtype") = "int16",
+             R"(drain(self, dtype='int16')
+--
 
 End of stream: return the latency frames still held inside.
 
@@ -91,18 +92,20 @@ Dropping the first latency output frames and appending this tail gives an
 output aligned with, and as long as, the input. dtype: int16 (default),
 float32 or float64.)")
         .def("reset", &Stream::reset,
-             R"(reset()
+             R"(reset(self)
+--
 
 Restart the stream (flush or seek): everything held inside is dropped,
 the filter memories are cleared, and the output starts again as a new
 stream's (512 zero frames first).)")
         .def("close", &Stream::close,
-             R"(close()
+             R"(close(self)
+--
 
 Free the instance, so that another AudioZoom may be opened. Further calls
 raise ValueError; closing twice is allowed.)")
-        .def("__enter__", [](py::object self) { return self; }, "Returns the stream itself.")
-        .def("__exit__", [](Stream &s, py::args) { s.close(); }, "Closes the stream.")
+        .def("__enter__", [](py::object self) { return self; }, "__enter__(self)\n--\n\nReturns the stream itself.")
+        .def("__exit__", [](Stream &s, py::args) { s.close(); }, "__exit__(self, *exc_info)\n--\n\nCloses the stream.")
         .def_property("zoom", &Stream::zoom, &Stream::set_zoom,
                       "Current position, 0..zoom_max; setting it takes effect from the next block.")
         .def_property("zoom_max", &Stream::zoom_max, &Stream::set_zoom_max,
@@ -114,11 +117,12 @@ raise ValueError; closing twice is allowed.)")
                                "(768), or 0 while a pass_through stream is at 1.0 or below.")
         .def_property_readonly("mode", &Stream::mode, "'constant_latency' or 'pass_through'.")
         .def_property_readonly("closed", &Stream::closed, "True after close().")
-        .def("__repr__", &Stream::repr, "The rate, position, zoom_max and mode.");
+        .def("__repr__", &Stream::repr, "__repr__(self)\n--\n\nThe rate, position, zoom_max and mode.");
 
     m.def("zoom", &azpy::zoom_signal, py::arg("x"), py::arg("rate"), py::arg("zoom"),
           py::arg("zoom_max") = 4.0,
-          R"(zoom(x, rate, zoom, zoom_max=4.0) -> numpy.ndarray
+          R"(zoom(x, rate, zoom, zoom_max=4.0)
+--
 
 Zoom a whole stereo signal; the result is aligned with x and as long.
 
@@ -137,16 +141,18 @@ library's latency is compensated; a signal whose positions never rise above
 process's one instance: RuntimeError while an AudioZoom is open.)");
 
     m.def("zoom_gains", &azpy::zoom_gains, py::arg("zoom"), py::arg("zoom_max") = 4.0,
-          R"(zoom_gains(zoom, zoom_max=4.0) -> (centre_gain, ambient_gain)
+          R"(zoom_gains(zoom, zoom_max=4.0)
+--
 
-The library's gains at a position.
+The library's gains at a position: (centre_gain, ambient_gain).
 
 The zoom law: centre 1.1 -> 4.0 and ambience 1.0 -> 0.0, linear between zoom
 1.1 and zoom_max, in the library's single-precision arithmetic. Positions
 below 1.1 give the gains of 1.1, as a processed stream applies them.)");
 
     m.def("band_edges", &azpy::band_edges, py::arg("rate"),
-          R"(band_edges(rate) -> numpy.ndarray
+          R"(band_edges(rate)
+--
 
 The separation's frequency bands at a rate, as the library selects them.
 
@@ -156,7 +162,8 @@ edge[b + 1]; bin k lies at k * rate / 512 Hz. 38 bands at 44100 and 48000 Hz,
 37 at the lower rates.)");
 
     m.def("separation_gains", &azpy::separation_gains, py::arg("x"), py::arg("rate"),
-          R"(separation_gains(x, rate) -> numpy.ndarray
+          R"(separation_gains(x, rate)
+--
 
 The direct/ambient separation's per-band gain over time for a signal.
 
@@ -169,9 +176,10 @@ block t. NaN marks a band that was silent in that frame. The gain does not
 depend on the zoom position.)");
 
     m.def("demo_scene", &azpy::demo_scene, py::arg("rate") = 48000, py::arg("seconds") = 6.0,
-          R"(demo_scene(rate=48000, seconds=6.0) -> (stereo, centre)
+          R"(demo_scene(rate=48000, seconds=6.0)
+--
 
-The audiozoom tool's demo scene.
+The audiozoom tool's demo scene: (stereo, centre).
 
 stereo: (frames, 2) int16, a voice-like source centred (identical in both
 channels, peak 0.2 of full scale) plus independent low-passed noise in each
@@ -180,9 +188,11 @@ Seeded: the same scene every time.)");
 
     m.def("centre_levels", &azpy::centre_levels, py::arg("y"), py::arg("centre"), py::arg("rate"),
           py::arg("processed"),
-          R"(centre_levels(y, centre, rate, processed) -> (centre_energy, ambience_energy)
+          R"(centre_levels(y, centre, rate, processed)
+--
 
-The audiozoom demo's measurement of what a zoom did to a known centre.
+The audiozoom demo's measurement of what a zoom did to a known centre:
+(centre_energy, ambience_energy).
 
 y: (frames, 2) array (int16, or float at full scale 1.0), a zoomed signal
 aligned with centre (as zoom() returns it); centre: the centred source alone,
@@ -198,8 +208,8 @@ Level changes are ratios of these energies, e.g. 10 * log10(c / c_input).)");
         rates[i] = tovelin::audiozoom_rates[i];
     m.attr("rates") = rates;
     m.attr("latency_frames") = AudioZoom::latency_frames;
-    m.attr("zoom_max_lowest") = tovelin::zoom_max_lowest;
-    m.attr("zoom_max_highest") = tovelin::zoom_max_highest;
-    m.attr("zoom_law_start") = tovelin::zoom_law_start;
+    m.attr("zoom_max_lowest") = azpy::decimal_of(tovelin::zoom_max_lowest);
+    m.attr("zoom_max_highest") = azpy::decimal_of(tovelin::zoom_max_highest);
+    m.attr("zoom_law_start") = azpy::decimal_of(tovelin::zoom_law_start);
     m.attr("__version__") = AZ_VERSION_STRING;
 }

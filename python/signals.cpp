@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -73,11 +75,21 @@ py::array zoom_signal(py::handle x, py::handle rate, py::handle zoom, py::handle
         hz, m,
         schedule.processed() ? AudioZoom::Mode::constant_latency : AudioZoom::Mode::pass_through);
     std::vector<int16_t> out;
+    out.reserve(in.size() + 2 * AudioZoom::latency_frames);
+    audiozoom::ZoomRunner runner(*az, schedule, true);
+    // Pieces of the library's largest call, without the GIL, with the
+    // signals checked between them: Ctrl-C stops a long signal within a
+    // piece. The runner's output does not depend on how its input is cut.
+    const std::size_t piece = 2 * AudioZoom::max_frames_per_call;
+    for (std::size_t done = 0; done < in.size(); done += piece) {
+        {
+            py::gil_scoped_release nogil;
+            runner.feed(std::span(in).subspan(done, std::min(piece, in.size() - done)), out);
+        }
+        check_signals();
+    }
     {
         py::gil_scoped_release nogil;
-        out.reserve(in.size() + 2 * AudioZoom::latency_frames);
-        audiozoom::ZoomRunner runner(*az, schedule, true);
-        runner.feed(in, out);
         runner.finish(out);
     }
     return array_of(out, b.kind);

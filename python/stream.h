@@ -7,6 +7,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -63,7 +64,17 @@ public:
             const double z = to_number(zoom, "zoom");
             with([&](AudioZoom &az) { az.set_zoom(checked_zoom(z, az.zoom_max())); });
         }
-        run([&](AudioZoom &az) { az.process_frames(pcm.data(), pcm.data(), b.frames); });
+        // Pieces of the library's largest call, with the signals checked
+        // between them: Ctrl-C stops a long block within a piece (the stream
+        // then holds the part processed; reset() starts afresh).
+        const std::size_t piece = AudioZoom::max_frames_per_call;
+        for (std::size_t done = 0; done < b.frames; done += piece) {
+            int16_t *at = pcm.data() + 2 * done;
+            const std::size_t n = std::min(piece, b.frames - done);
+            run([&](AudioZoom &az) { az.process_frames(at, at, n); });
+            check_signals();
+        }
+        if (b.frames == 0) run([](AudioZoom &) {});  // a closed stream raises
         return array_of(pcm, b.kind);
     }
 
@@ -92,15 +103,15 @@ public:
         }
     }
 
-    float zoom() {
-        return with([](AudioZoom &az) { return az.zoom(); });
+    double zoom() {
+        return with([](AudioZoom &az) { return decimal_of(az.zoom()); });
     }
     void set_zoom(py::handle zoom) {
         const double z = to_number(zoom, "zoom");
         with([&](AudioZoom &az) { az.set_zoom(checked_zoom(z, az.zoom_max())); });
     }
-    float zoom_max() {
-        return with([](AudioZoom &az) { return az.zoom_max(); });
+    double zoom_max() {
+        return with([](AudioZoom &az) { return decimal_of(az.zoom_max()); });
     }
     void set_zoom_max(py::handle m) {
         const float v = to_zoom_max(m);

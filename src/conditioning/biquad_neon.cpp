@@ -1,9 +1,13 @@
 // biquad_neon.cpp - the chain's three high-passes on AArch64 with NEON, equal
 // bit for bit to biquad_sh2sh on each channel.
 //
-// Left and right share one pair of 64-bit lanes: SMLAL forms and sums the
-// five exact 64-bit products onto the previous accumulator's low word
+// Left and right share one pair of 64-bit lanes: SMULL/SMLAL form and sum
+// the five exact 64-bit products and the previous accumulator's low word
 // (masked, so it adds unsigned), and SHRN #32 takes the high word. The
+// b0, b1, b2 and second feedback terms are summed first; only the residue
+// and the first feedback term wait for the previous sample's accumulator,
+// which shortens the serial chain per sample from five multiply-accumulates
+// to one. The
 // centre runs beside them in a lane pair of its own, its inputs taken by
 // element straight from the loaded words (SMLAL by element), so it needs no
 // transposition. Sums wrap at 64 bits, so their order is free. Four samples
@@ -48,11 +52,11 @@ inline int64x2_t residue_of(int64x2_t acc) { return vandq_s64(acc, kLowWord); }
 // One sample of left and right (x0: their inputs x 64); returns the
 // accumulators' high words.
 inline int32x2_t pair_step(PairState &s, const Coefs &k, int32x2_t x0) {
-    int64x2_t acc = vmlal_s32(residue_of(s.acc), k.b0, x0);
-    acc = vmlal_s32(acc, k.b1, s.x1);
-    acc = vmlal_s32(acc, k.b2, s.x2);
-    acc = vmlal_s32(acc, k.fb2, s.y2);
-    acc = vmlal_s32(acc, k.fb1, s.y1);
+    int64x2_t part = vmull_s32(k.b0, x0);
+    part = vmlal_s32(part, k.b1, s.x1);
+    part = vmlal_s32(part, k.b2, s.x2);
+    part = vmlal_s32(part, k.fb2, s.y2);
+    const int64x2_t acc = vmlal_s32(vaddq_s64(part, residue_of(s.acc)), k.fb1, s.y1);
     const int32x2_t hi = vshrn_n_s64(acc, 32);
     s.acc = acc;
     s.x2 = s.x1;
@@ -66,19 +70,19 @@ inline int32x2_t pair_step(PairState &s, const Coefs &k, int32x2_t x0) {
 // accumulator's high word (both lanes).
 template <int L>
 inline int32x2_t centre_step(CentreState &s, const Coefs &k, int32x4_t cur) {
-    int64x2_t acc = vmlal_laneq_s32(residue_of(s.acc), k.b0, cur, L);
+    int64x2_t part = vmull_laneq_s32(k.b0, cur, L);
     if constexpr (L >= 1) {
-        acc = vmlal_laneq_s32(acc, k.b1, cur, L - 1);
+        part = vmlal_laneq_s32(part, k.b1, cur, L - 1);
     } else {
-        acc = vmlal_laneq_s32(acc, k.b1, s.prev, 3);
+        part = vmlal_laneq_s32(part, k.b1, s.prev, 3);
     }
     if constexpr (L >= 2) {
-        acc = vmlal_laneq_s32(acc, k.b2, cur, L - 2);
+        part = vmlal_laneq_s32(part, k.b2, cur, L - 2);
     } else {
-        acc = vmlal_laneq_s32(acc, k.b2, s.prev, L + 2);
+        part = vmlal_laneq_s32(part, k.b2, s.prev, L + 2);
     }
-    acc = vmlal_lane_s32(acc, k.fb2, s.y2, 0);
-    acc = vmlal_lane_s32(acc, k.fb1, s.y1, 0);
+    part = vmlal_lane_s32(part, k.fb2, s.y2, 0);
+    const int64x2_t acc = vmlal_lane_s32(vaddq_s64(part, residue_of(s.acc)), k.fb1, s.y1, 0);
     const int32x2_t hi = vshrn_n_s64(acc, 32);
     s.acc = acc;
     s.y2 = s.y1;

@@ -97,6 +97,12 @@ int clz_norm_shift(int64_t x) {
 inline int norm_shift3_clz(int64_t x) { return clz_norm_shift<3>(x); }
 inline int norm_shift7_clz(int64_t x) { return clz_norm_shift<7>(x); }
 
+#if defined(AZ_NEON_FAST_FORMS) && defined(__aarch64__)
+// gain_quotient<norm_shift3_clz, norm_shift7_clz> of two bands at once, in
+// 64-bit lanes, as the AArch64 separation computes it (separation_neon.cpp).
+void gain_quotient_pair_neon(const BandStats cur[2], const BandStats avg[2], GainQuotient out[2]);
+#endif
+
 #if defined(AZ_ARMV5E_FAST_FORMS)
 // gain_quotient<norm_shift3_clz, norm_shift7_clz> (separation_armv5e.S).
 GainQuotient gain_quotient_armv5e(const BandStats &cur, const BandStats &avg);

@@ -75,6 +75,70 @@ void stats_and_averages_pair(const int32_t sums[4][AZ_MAX_BANDS], int64_t *const
     }
 }
 
+#if defined(__aarch64__)
+// Two bands' quotients in the two 64-bit lanes (64-bit compares and
+// absolute values are AArch64 NEON only).
+
+// max of two signed 64-bit lanes.
+inline int64x2_t max_s64(int64x2_t a, int64x2_t b) { return vbslq_s64(vcgtq_s64(a, b), a, b); }
+
+// norm_shift(x, Step) per lane, as clz_norm_shift: for x > 0x7FFFFFFE the
+// bit length len = 64 - clz(upper word) (32 when the upper word is zero,
+// where x >> Step is below the limit, so Step is the answer either way),
+// n0 = Step ceil((len - 31) / Step) by a multiply and shift exact for
+// len <= 64, and n0 + Step when x >> n0 is still above the limit.
+template <int Step>
+inline int64x2_t norm_shift_lanes(int64x2_t x) {
+    static_assert(Step == 3 || Step == 7, "the two shift steps");
+    const int64x2_t limit = vdupq_n_s64(kNormLimit);
+    // Upper words' leading zeros, moved to the low word of each lane.
+    const uint32x4_t clz = vreinterpretq_u32_u64(vshrq_n_u64(vreinterpretq_u64_u32(vclzq_u32(vreinterpretq_u32_s64(x))), 32));
+    // ceil((len - 31) / Step) = floor(m / Step), m = len - 31 + Step - 1 = (64 + Step - 32) - clz.
+    const uint32x4_t m = vsubq_u32(vdupq_n_u32(64 + Step - 32), clz);
+    const uint32x4_t q = Step == 3 ? vshrq_n_u32(vmulq_n_u32(m, 43), 7) : vshrq_n_u32(vmulq_n_u32(m, 37), 8);
+    // Only the low word of each lane is meaningful: keep it, zero the upper.
+    const int64x2_t n0 = vreinterpretq_s64_u64(
+        vandq_u64(vreinterpretq_u64_u32(vmulq_n_u32(q, Step)), vdupq_n_u64(0xFFFFFFFFu)));
+    const uint64x2_t more = vcgtq_s64(vshlq_s64(x, vnegq_s64(n0)), limit);
+    const int64x2_t n = vaddq_s64(n0, vandq_s64(vreinterpretq_s64_u64(more), vdupq_n_s64(Step)));
+    return vandq_s64(n, vreinterpretq_s64_u64(vcgtq_s64(x, limit)));
+}
+
+// lo32(asr64(x, n)) per lane.
+inline int32x2_t low_asr_lanes(int64x2_t x, int64x2_t n) { return vmovn_s64(vshlq_s64(x, vnegq_s64(n))); }
+
+// half32 per lane: (v + (v < 0)) >> 1, the halving towards zero.
+inline int32x2_t half_lanes(int32x2_t v) {
+    const uint32x2_t u = vreinterpret_u32_s32(v);
+    return vshr_n_s32(vreinterpret_s32_u32(vsra_n_u32(u, u, 31)), 1);
+}
+
+// a a + b b per lane, wrapping at 64 bits.
+inline int64x2_t sum_sq_lanes(int32x2_t a, int32x2_t b) { return vmlal_s32(vmull_s32(a, a), b, b); }
+
+// gain_quotient<norm_shift3, norm_shift7> of two bands, each statistic's
+// two bands in one vector (cur[c], avg[c] in BandStats order): the num in
+// lane j of *num, the den in lane j of *den.
+inline void gain_quotient_lanes(const int64x2_t cur[4], const int64x2_t avg[4], int32x2_t *num, int32x2_t *den) {
+    const int64x2_t xr = vabsq_s64(cur[2]), xi = vabsq_s64(cur[3]);
+    const int64x2_t sh1 = norm_shift_lanes<3>(max_s64(max_s64(cur[0], cur[1]), max_s64(xr, xi)));
+    const int64x2_t num1 = sum_sq_lanes(low_asr_lanes(xr, sh1), low_asr_lanes(xi, sh1));
+    const int32x2_t s = vadd_s32(half_lanes(low_asr_lanes(cur[0], sh1)), half_lanes(low_asr_lanes(cur[1], sh1)));
+    const int64x2_t den1 = vmull_s32(s, s);
+
+    // The cross averages enter with their sign; negative powers count as 0.
+    const int64x2_t m0 = max_s64(max_s64(avg[0], avg[1]), vdupq_n_s64(0));
+    const int64x2_t sh2 = norm_shift_lanes<3>(max_s64(m0, max_s64(avg[2], avg[3])));
+    const int64x2_t num2 = sum_sq_lanes(low_asr_lanes(avg[2], sh2), low_asr_lanes(avg[3], sh2));
+    const int64x2_t den2 = vmull_s32(low_asr_lanes(avg[0], sh2), low_asr_lanes(avg[1], sh2));
+
+    const int64x2_t sh3 = norm_shift_lanes<7>(max_s64(den1, num1));
+    const int64x2_t sh4 = norm_shift_lanes<7>(max_s64(den2, num2));
+    *num = vshrn_n_s64(vmull_s32(low_asr_lanes(num1, sh3), low_asr_lanes(num2, sh4)), 31);
+    *den = vshrn_n_s64(vmull_s32(low_asr_lanes(den1, sh3), low_asr_lanes(den2, sh4)), 31);
+}
+#endif  // __aarch64__
+
 // ((l g + r g) >> 32) scale >> 31 per lane, low words (write_band's parts).
 inline int32x4_t centre_part(int32x4_t l, int32x4_t r, int32x4_t g, int32x4_t scale) {
     int64x2_t lo = vmlal_s32(vmull_s32(vget_low_s32(l), vget_low_s32(g)), vget_low_s32(r), vget_low_s32(g));
@@ -99,6 +163,24 @@ void write_all_bins(ComplexQ31 *out, const ComplexQ31 *left, const ComplexQ31 *r
 }
 
 }  // namespace
+
+#if defined(__aarch64__)
+void gain_quotient_pair_neon(const BandStats cur[2], const BandStats avg[2], GainQuotient out[2]) {
+    auto lanes = [](const BandStats s[2], int64x2_t v[4]) {
+        v[0] = int64x2_t{s[0].pow_left, s[1].pow_left};
+        v[1] = int64x2_t{s[0].pow_right, s[1].pow_right};
+        v[2] = int64x2_t{s[0].cross_re, s[1].cross_re};
+        v[3] = int64x2_t{s[0].cross_im, s[1].cross_im};
+    };
+    int64x2_t c[4], a[4];
+    lanes(cur, c);
+    lanes(avg, a);
+    int32x2_t num, den;
+    gain_quotient_lanes(c, a, &num, &den);
+    out[0] = {vget_lane_s32(num, 0), vget_lane_s32(den, 0)};
+    out[1] = {vget_lane_s32(num, 1), vget_lane_s32(den, 1)};
+}
+#endif
 
 void separation_neon(AzCntrState *st, const AzTableSet *tables) {
     const int32_t *edges = st->band_edges;
@@ -129,7 +211,25 @@ void separation_neon(AzCntrState *st, const AzTableSet *tables) {
             col.avg[c][b] = a4[c];
         }
     }
-    for (b = 0; b < bands; ++b) {
+    b = 0;
+#if defined(__aarch64__)
+    // Two bands at a time: their quotients in lanes, then per lane the
+    // division (one UDIV) and the root.
+    for (; b + 2 <= bands; b += 2) {
+        const int64x2_t cur[4] = {vld1q_s64(&col.cur[0][b]), vld1q_s64(&col.cur[1][b]), vld1q_s64(&col.cur[2][b]),
+                                  vld1q_s64(&col.cur[3][b])};
+        const int64x2_t avg[4] = {vld1q_s64(&col.avg[0][b]), vld1q_s64(&col.avg[1][b]), vld1q_s64(&col.avg[2][b]),
+                                  vld1q_s64(&col.avg[3][b])};
+        int32x2_t num, den;
+        gain_quotient_lanes(cur, avg, &num, &den);
+        for (int j = 0; j < 2; ++j) {
+            const int32_t g = gain_of_quotient<div31_by_divide>({num[j], den[j]}, tables->sqrt_tab);
+            const int32x4_t gv = vdupq_n_s32(g);
+            for (int32_t k = edges[b + j]; k < edges[b + j + 1]; k += 4) vst1q_s32(gains + k, gv);
+        }
+    }
+#endif
+    for (; b < bands; ++b) {
         const BandStats cur{col.cur[0][b], col.cur[1][b], col.cur[2][b], col.cur[3][b]};
         const BandStats avg{col.avg[0][b], col.avg[1][b], col.avg[2][b], col.avg[3][b]};
         const int32_t g = gain_of_quotient<div31_by_divide>(gain_quotient<norm_shift3_clz, norm_shift7_clz>(cur, avg),

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -128,17 +129,17 @@ TEST(Lv2Hosts, FfmpegFilterGivesTheLibrarysOutput) {
         EXPECT_EQ(run(command, dir.path / "log"), 0) << read_text(dir.path / "log");
         return read_wav(dir.path / "out.wav", 48000);
     };
-    expect_library_output(ffmpeg(R"(lv2=p=urn\\:tovelin\\:audiozoom:c=zoom=3)"),
-                          azlv2::library_output(in, 48000, 4.0f, 3.0f));
+    expect_library_output(ffmpeg(R"(lv2=p=urn\\:tovelin\\:audiozoom:c=amount=0.5)"),
+                          azlv2::library_output(in, 48000, 4.0f, azlv2::zoom_of_amount(0.5f, 4.0f)));
 
-    tovelin::AudioZoom az(48000, 6.0f);
+    tovelin::AudioZoom az(48000, 3.0f);
     az.set_zoom(3.0f);
     std::vector<int16_t> stream(in.size() + 2 * kLatency);
     az.process(in, std::span(stream).first(in.size()));
     az.drain(std::span(stream).subspan(in.size()));
     stream.erase(stream.begin(), stream.begin() + 2 * kLatency);
     const std::string aligned = "apad=pad_len=768,"
-                                R"(lv2=p=urn\\:tovelin\\:audiozoom:c=zoom=3|zoom_max=6,)"
+                                R"(lv2=p=urn\\:tovelin\\:audiozoom:c=amount=1|zoom_max=3,)"
                                 "atrim=start_sample=768";
     EXPECT_EQ(ffmpeg(aligned), stream);
 }
@@ -151,7 +152,7 @@ TEST(Lv2Hosts, FfmpegRefusesASecondInstance) {
     write_wav(dir.path / "in.wav", azlv2::scene(4800, 48000, 53), 48000, false);
     const std::string command =
         std::string(AZ_FFMPEG) + " -nostdin -hide_banner -y -i '" + (dir.path / "in.wav").string() +
-        R"(' -af 'lv2=p=urn\\:tovelin\\:audiozoom:c=zoom=3,lv2=p=urn\\:tovelin\\:audiozoom' ')" +
+        R"(' -af 'lv2=p=urn\\:tovelin\\:audiozoom:c=amount=1,lv2=p=urn\\:tovelin\\:audiozoom' ')" +
         (dir.path / "out.wav").string() + "'";
     EXPECT_NE(run(command, dir.path / "log"), 0);
     const std::string log = read_text(dir.path / "log");
@@ -169,10 +170,10 @@ TEST(Lv2Hosts, Lv2applyGivesTheLibrarysOutput) {
     const std::string command = std::string(AZ_LV2APPLY) + " -i '" +
                                 (dir.path / "in.wav").string() + "' -o '" +
                                 (dir.path / "out.wav").string() +
-                                "' -c zoom 2.5 -c zoom_max 3 urn:tovelin:audiozoom";
+                                "' -c amount 0.5 -c zoom_max 3 urn:tovelin:audiozoom";
     ASSERT_EQ(run(command, dir.path / "log"), 0) << read_text(dir.path / "log");
     expect_library_output(read_wav(dir.path / "out.wav", 44100),
-                          azlv2::library_output(in, 44100, 3.0f, 2.5f));
+                          azlv2::library_output(in, 44100, 3.0f, azlv2::zoom_of_amount(0.5f, 3.0f)));
 }
 
 TEST(Lv2Hosts, TurtlePassesTheValidator) {
@@ -180,11 +181,48 @@ TEST(Lv2Hosts, TurtlePassesTheValidator) {
     TempDir dir;
     const std::string bundle = AZ_LV2_BUNDLE;
     const std::string command = std::string(AZ_LV2_VALIDATE) + " '" + bundle + "/manifest.ttl' '" +
-                                bundle + "/audiozoom.ttl'";
+                                bundle + "/audiozoom.ttl' '" + bundle + "/presets.ttl'";
     EXPECT_EQ(run(command, dir.path / "log"), 0) << read_text(dir.path / "log");
     const std::string log = read_text(dir.path / "log");
     EXPECT_NE(log.find("Found 0 errors"), std::string::npos) << log;
     EXPECT_EQ(log.find("warning"), std::string::npos) << log;
+}
+
+// What a host lists (lilv, as Ardour, Carla and Audacity read it): the
+// maintainer as the author, both presets, the stereo groups, the amount's
+// range.
+TEST(Lv2Hosts, Lv2infoListsAuthorPresetsAndStereoGroups) {
+    if (std::string(AZ_LV2INFO).empty()) GTEST_SKIP() << "lv2info not found";
+    TempDir dir;
+    const std::string command = std::string(AZ_LV2INFO) + " urn:tovelin:audiozoom";
+    ASSERT_EQ(run(command, dir.path / "log"), 0) << read_text(dir.path / "log");
+    const std::string text = read_text(dir.path / "log");
+    for (const char *pattern :
+         {R"(Author: +Tovelin\n)", R"(Presets: *\n\s+Gentle\n\s+Strong\n)",
+          R"(Symbol: +in_left\n\s+Name: +In left\n\s+Group: +urn:tovelin:audiozoom#in\n\s+Designation: +\S+port-groups#left)",
+          R"(Symbol: +out_right\n\s+Name: +Out right\n\s+Group: +urn:tovelin:audiozoom#out\n\s+Designation: +\S+port-groups#right)",
+          R"(Symbol: +amount\n\s+Name: +Amount\n\s+Minimum: +0\.0+\n\s+Maximum: +1\.0+\n\s+Default: +0\.0+\n)"})
+        EXPECT_TRUE(std::regex_search(text, std::regex(pattern))) << pattern << "\n" << text;
+}
+
+// The bundle's metadata as the Turtle states it, read back by sordi (the
+// project, its licence, the versions from the build) where sordi exists.
+TEST(Lv2Hosts, MetadataNamesLicenceProjectAndVersion) {
+    TempDir dir;
+    const std::string bundle = AZ_LV2_BUNDLE;
+    const std::string command = "sordi -i turtle -o ntriples 'file://" + bundle + "/audiozoom.ttl'";
+    if (run("command -v sordi", dir.path / "which") != 0) GTEST_SKIP() << "sordi not found";
+    ASSERT_EQ(run(command, dir.path / "nt"), 0) << read_text(dir.path / "nt");
+    const std::string nt = read_text(dir.path / "nt");
+    const std::string plugin = "<urn:tovelin:audiozoom> ";
+    for (const std::string &triple :
+         {plugin + "<http://usefulinc.com/ns/doap#license> <http://spdx.org/licenses/BSD-2-Clause>",
+          plugin + "<http://lv2plug.in/ns/lv2core#project> <urn:tovelin:audiozoom#project>",
+          plugin + "<http://lv2plug.in/ns/lv2core#minorVersion> \"" + std::to_string(AZ_VERSION_MINOR),
+          plugin + "<http://lv2plug.in/ns/lv2core#microVersion> \"" + std::to_string(AZ_VERSION_PATCH),
+          std::string("<urn:tovelin:audiozoom#project> <http://usefulinc.com/ns/doap#maintainer> "
+                      "<urn:tovelin:audiozoom#maintainer>")})
+        EXPECT_NE(nt.find(triple), std::string::npos) << triple << "\n" << nt;
 }
 
 }  // namespace

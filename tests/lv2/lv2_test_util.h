@@ -8,6 +8,7 @@
 #include <numbers>
 #include <vector>
 
+#include "amount.h"
 #include "test_util.h"
 #include "tovelin_audiozoom.hpp"
 

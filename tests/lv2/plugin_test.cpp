@@ -76,7 +76,7 @@ public:
     Instance(double rate, HostFeatures &host)
         : d_(descriptor()), h_(d_->instantiate(d_, rate, AZ_LV2_BUNDLE, host.features)) {
         if (h_ == nullptr) return;
-        d_->connect_port(h_, 4, &zoom);
+        d_->connect_port(h_, 4, &amount);
         d_->connect_port(h_, 5, &zoom_max);
         d_->connect_port(h_, 6, &latency);
         if (d_->activate) d_->activate(h_);  // both are optional in LV2
@@ -124,7 +124,7 @@ public:
         return result;
     }
 
-    float zoom = 1.0f, zoom_max = 4.0f, latency = -1.0f;
+    float amount = 0.0f, zoom_max = 4.0f, latency = -1.0f;
 
 private:
     const LV2_Descriptor *d_;
@@ -142,12 +142,13 @@ TEST(Lv2Plugin, OnlyTheSixRatesInstantiate) {
         HostFeatures host;
         Instance p(rate, host);
         ASSERT_TRUE(p) << rate << ": " << host.log_text;
-        p.zoom = 2.0f;
+        p.amount = 0.5f;
         p.run(aztest::stereo_noise(300, 5), {300});  // reports the latency
         EXPECT_EQ(host.log_text, "");
     }
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (double rate : {8000.0, 11025.0, 96000.0, 44100.5, 0.0, -48000.0, 1e12, nan}) {
+    for (double rate : {8000.0, 11025.0, 96000.0, 44100.5, 47999.9999999, 48000.0000001, 0.0,
+                        -48000.0, 1e12, nan}) {
         HostFeatures host;
         Instance p(rate, host);
         EXPECT_FALSE(p) << rate;
@@ -155,6 +156,12 @@ TEST(Lv2Plugin, OnlyTheSixRatesInstantiate) {
         // The policy's message, with the rate as the host gave it.
         EXPECT_EQ(host.log_text,
                   "audiozoom.lv2: " + tovelin::unsupported_rate_message(rate) + "\n");
+    }
+    {
+        HostFeatures host;
+        Instance p(47999.9999999, host);
+        EXPECT_NE(host.log_text.find("unsupported sampling rate 47999.9999999 Hz"), std::string::npos)
+            << host.log_text;
     }
     // A host without features: the instantiation still fails cleanly (the
     // message goes to stderr).
@@ -174,9 +181,9 @@ TEST(Lv2Plugin, SecondLiveInstanceFailsAndSaysWhy) {
                   std::string::npos)
             << host.log_text;
         // The failed attempt leaves the live instance working.
-        first.zoom = 3.0f;
+        first.amount = 1.0f;
         const auto in = azlv2::scene(3000, 48000, 17);
-        EXPECT_EQ(first.run(in, {256}), azlv2::library_output(in, 48000, 4.0f, 3.0f));
+        EXPECT_EQ(first.run(in, {256}), azlv2::library_output(in, 48000, 4.0f, 4.0f));
     }
     Instance again(48000, host);  // the first is gone: a new one may live
     EXPECT_TRUE(again) << host.log_text;
@@ -187,7 +194,7 @@ TEST(Lv2Plugin, SecondLiveInstanceFailsAndSaysWhy) {
 TEST(Lv2Plugin, OutputIsIndependentOfTheBlockSize) {
     ASSERT_NE(descriptor(), nullptr);
     const auto in = azlv2::scene(20000 + 77, 44100, 23);
-    const auto expected = azlv2::library_output(in, 44100, 3.0f, 2.5f);
+    const auto expected = azlv2::library_output(in, 44100, 3.0f, azlv2::zoom_of_amount(0.75f, 3.0f));
     aztest::Rng rng(99);
     std::vector<uint32_t> random_sizes;
     for (int i = 0; i < 40; ++i) random_sizes.push_back(1 + rng.below(9000));
@@ -198,7 +205,7 @@ TEST(Lv2Plugin, OutputIsIndependentOfTheBlockSize) {
         for (bool in_place : {false, true}) {
             Instance p(44100, host);
             ASSERT_TRUE(p) << host.log_text;
-            p.zoom = 2.5f;
+            p.amount = 0.75f;
             p.zoom_max = 3.0f;
             EXPECT_EQ(p.run(in, sizes, in_place), expected)
                 << "first size " << sizes[0] << (in_place ? " in place" : "");
@@ -208,15 +215,16 @@ TEST(Lv2Plugin, OutputIsIndependentOfTheBlockSize) {
 
 // Host values outside the ports' ranges, and a change of zoom_max while
 // running, go through the shared policy: the plug-in's output equals the
-// wrapper object's driven with the policy's clamps at the same calls.
+// wrapper object's driven with the policy's clamp of zoom_max and the
+// amount's position at the same calls.
 TEST(Lv2Plugin, ControlsFollowTheFrontEndPolicy) {
     ASSERT_NE(descriptor(), nullptr);
     struct Step {
-        float zoom, zoom_max;
+        float amount, zoom_max;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const Step steps[] = {{3.0f, 4.0f}, {3.0f, 2.0f}, {1.5f, 2.0f},  {9.0f, 6.0f},
-                          {nan, 6.0f},  {0.5f, nan},  {-2.0f, 0.1f}, {5.0f, 5000.0f}};
+    const Step steps[] = {{0.7f, 4.0f}, {0.7f, 2.0f}, {0.2f, 2.0f},  {1.5f, 6.0f},
+                          {nan, 6.0f},  {0.5f, nan},  {-2.0f, 0.1f}, {1.0f, 5000.0f}};
     const auto in = azlv2::scene(700 * std::size(steps), 48000, 31);
     HostFeatures host;
     std::vector<int16_t> got, want;
@@ -224,7 +232,7 @@ TEST(Lv2Plugin, ControlsFollowTheFrontEndPolicy) {
         Instance p(48000, host);
         ASSERT_TRUE(p);
         for (std::size_t k = 0; k < std::size(steps); ++k) {
-            p.zoom = steps[k].zoom;
+            p.amount = steps[k].amount;
             p.zoom_max = steps[k].zoom_max;
             const std::vector<int16_t> block(in.begin() + 1400 * k, in.begin() + 1400 * (k + 1));
             const auto out = p.run(block, {700});
@@ -235,7 +243,7 @@ TEST(Lv2Plugin, ControlsFollowTheFrontEndPolicy) {
     for (std::size_t k = 0; k < std::size(steps); ++k) {
         const float m = tovelin::clamp_zoom_max(steps[k].zoom_max, az.zoom_max());
         az.set_zoom_max(m);
-        az.set_zoom(tovelin::clamp_zoom(steps[k].zoom, m));
+        az.set_zoom(azlv2::zoom_of_amount(steps[k].amount, m));
         std::vector<int16_t> out(1400);
         az.process(std::span(in).subspan(1400 * k, 1400), out);
         want.insert(want.end(), out.begin(), out.end());
@@ -243,23 +251,23 @@ TEST(Lv2Plugin, ControlsFollowTheFrontEndPolicy) {
     EXPECT_EQ(got, want);
 }
 
-// Zoom automated back and forth across 1.0: the stream stays 768 frames late
-// throughout (the latency port says so on every call), with no click and
-// nothing from earlier. The tone's period divides 2 x 768, so audio that
-// jumped by 768 frames (undelayed, or replayed) would be in antiphase with
-// the output at a fixed position near 1.0.
-TEST(Lv2Plugin, ZoomAcrossOneKeepsTheDelayWithoutClicks) {
+// The amount automated back and forth near 0, the least effect: the stream
+// stays 768 frames late throughout (the latency port says so on every call),
+// with no click and nothing from earlier. The tone's period divides 2 x 768,
+// so audio that jumped by 768 frames (undelayed, or replayed) would be in
+// antiphase with the output at a fixed amount near 0.
+TEST(Lv2Plugin, AmountNearZeroKeepsTheDelayWithoutClicks) {
     ASSERT_NE(descriptor(), nullptr);
     const double tone_hz = 48000.0 / (2 * kLatency) * 15;  // 468.75 Hz: 7.5 periods in 768 frames
     const auto in = azlv2::scene(24000, 48000, 41, tone_hz, 8000.0, 6);
-    const auto steady = azlv2::library_output(in, 48000, 4.0f, 1.05f);
+    const auto steady = azlv2::library_output(in, 48000, 4.0f, azlv2::zoom_of_amount(0.002f, 4.0f));
     HostFeatures host;
     Instance p(48000, host);
     ASSERT_TRUE(p);
     std::vector<int16_t> out;
-    const float zooms[] = {1.1f, 1.05f, 1.0f, 0.5f, 0.0f, 0.9f, 1.02f, 1.08f, 0.8f};
+    const float amounts[] = {0.0f, 0.005f, 0.0f, -1.0f, 0.004f, 0.0f, 0.002f, 0.005f, 0.0f};
     for (std::size_t at = 0, k = 0; at < in.size(); at += 2 * 480, ++k) {
-        p.zoom = zooms[k % std::size(zooms)];
+        p.amount = amounts[k % std::size(amounts)];
         const std::vector<int16_t> block(in.begin() + at, in.begin() + at + 2 * 480);
         const auto o = p.run(block, {480});
         out.insert(out.end(), o.begin(), o.end());
@@ -270,8 +278,8 @@ TEST(Lv2Plugin, ZoomAcrossOneKeepsTheDelayWithoutClicks) {
         worst_step = std::max(worst_step, std::abs(out[i] - out[i - 2]));
         steady_step = std::max(steady_step, std::abs(steady[i] - steady[i - 2]));
     }
-    // Gains within 1.0..1.1 of the steady ones: a jump would differ by about
-    // twice the tone's amplitude.
+    // Gains within a few percent of the steady ones: a jump would differ by
+    // about twice the tone's amplitude.
     EXPECT_LT(worst_error, 1200);
     EXPECT_LT(worst_step, steady_step * 6 / 5);
 }

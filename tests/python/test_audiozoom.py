@@ -6,6 +6,7 @@ import os
 import pydoc
 import struct
 import subprocess
+import sys
 import threading
 import wave
 
@@ -311,3 +312,170 @@ def test_level_changes_are_the_demo_table(tmp_path):
         c, a = audiozoom.centre_levels(out, source, 48000, processed=z > 1.0)
         assert round(10 * np.log10(c / base[0]), 1) == pytest.approx(centre_db, abs=1e-9)
         assert round(10 * np.log10(a / base[1]), 1) == pytest.approx(ambience_db, abs=1e-9)
+
+
+# --- arrays of any layout ---------------------------------------------------
+
+LAYOUTS = [
+    # name, the array from a native C-contiguous int16 x
+    ("big-endian int16", lambda x: x.astype(">i2")),
+    ("Fortran order", lambda x: np.asfortranarray(x)),
+    ("every other row of a larger array", lambda x: np.repeat(x, 2, axis=0)[::2]),
+    ("rows reversed twice", lambda x: x[::-1][::-1]),
+    ("two columns of three", lambda x: np.stack([x[:, 0], 0 * x[:, 0], x[:, 1]], axis=1)[:, ::2]),
+    ("read-only view", lambda x: np.lib.stride_tricks.as_strided(x, writeable=False)),
+    ("big-endian float64", lambda x: (x / 32768).astype(">f8")),
+    ("big-endian float32, strided", lambda x: np.repeat((x / 32768).astype(">f4"), 3, axis=0)[1::3]),
+]
+
+
+@pytest.mark.parametrize("name,layout", LAYOUTS, ids=[c[0] for c in LAYOUTS])
+def test_any_byte_order_and_stride_give_the_native_output(name, layout):
+    x = scene(5000, 21)
+    a = layout(x)
+    expected = audiozoom.zoom(x, 48000, 2.5)
+    with audiozoom.AudioZoom() as az:
+        expected_stream = az.process(x, 2.5)
+    y = audiozoom.zoom(a, 48000, 2.5)
+    with audiozoom.AudioZoom() as az:
+        y_stream = az.process(a, 2.5)
+    scale = 32768 if a.dtype.kind == "f" else 1
+    assert y.dtype == a.dtype.newbyteorder("=") and y.flags.c_contiguous
+    np.testing.assert_array_equal(y * scale, expected)
+    np.testing.assert_array_equal(y_stream * scale, expected_stream)
+
+
+@pytest.mark.parametrize("dtype", ["u2", ">u2", "i4", "f2", "c8", "?"])
+def test_other_dtypes_are_refused_saying_what_they_are(dtype):
+    a = np.zeros((16, 2), dtype)
+    with pytest.raises(TypeError, match=r"int16 samples, or float32/float64 .* either byte order"
+                                        r" \(got dtype " + a.dtype.name):
+        audiozoom.zoom(a, 48000, 2)
+
+
+def test_channels_in_rows_are_refused_with_the_fix():
+    with pytest.raises(ValueError, match=r"got shape \(2, 64\); for channels in rows pass its \.T"):
+        audiozoom.zoom(X.T.copy(), 48000, 2)
+
+
+# --- what Python tools see --------------------------------------------------
+
+def test_constants_are_the_decimals_they_stand_for():
+    assert (repr(audiozoom.zoom_law_start), repr(audiozoom.zoom_max_lowest),
+            repr(audiozoom.zoom_max_highest)) == ("1.1", "1.2", "1000.0")
+    with audiozoom.AudioZoom(zoom_max=2.2) as az:
+        az.zoom = 1.3
+        assert (az.zoom, az.zoom_max) == (1.3, 2.2)
+        assert repr(az) == "<audiozoom.AudioZoom rate=48000 zoom=1.3 zoom_max=2.2 mode=constant_latency>"
+
+
+SIGNATURES = [
+    (lambda: audiozoom.zoom, "(x, rate, zoom, zoom_max=4.0)"),
+    (lambda: audiozoom.zoom_gains, "(zoom, zoom_max=4.0)"),
+    (lambda: audiozoom.band_edges, "(rate)"),
+    (lambda: audiozoom.separation_gains, "(x, rate)"),
+    (lambda: audiozoom.demo_scene, "(rate=48000, seconds=6.0)"),
+    (lambda: audiozoom.centre_levels, "(y, centre, rate, processed)"),
+    (lambda: audiozoom.AudioZoom, "(rate=48000, zoom_max=4.0, mode='constant_latency')"),
+    (lambda: audiozoom.AudioZoom.process, "(self, block, zoom=None)"),
+    (lambda: audiozoom.AudioZoom.drain, "(self, dtype='int16')"),
+    (lambda: audiozoom.AudioZoom.reset, "(self)"),
+    (lambda: audiozoom.AudioZoom.close, "(self)"),
+]
+
+
+@pytest.mark.parametrize("get,text", SIGNATURES, ids=[s[1] for s in SIGNATURES])
+def test_every_callable_has_a_text_signature(get, text):
+    import inspect
+    assert str(inspect.signature(get())) == text
+
+
+def test_help_shows_functions_not_capsule_methods():
+    text = pydoc.render_doc(audiozoom, renderer=pydoc.plaintext)
+    assert "PyCapsule" not in text
+    assert "zoom(x, rate, zoom, zoom_max=4.0)\n" in text
+    assert "process(self, block, zoom=None)\n" in text
+
+
+def test_type_stub_matches_the_module():
+    """Every public name is in the stub (and nothing else), with the
+    parameters and defaults the module has; py.typed is beside it."""
+    import ast
+    import inspect
+    import pathlib
+    home = pathlib.Path(audiozoom.__file__).parent
+    assert (home / "py.typed").exists()
+    stub = ast.parse((home / "__init__.pyi").read_text())
+    names = {}
+    for node in stub.body:
+        if isinstance(node, (ast.FunctionDef, ast.ClassDef)):
+            names[node.name] = node
+        elif isinstance(node, ast.AnnAssign):
+            names[node.target.id] = node
+    assert set(audiozoom.__all__) | {"__version__"} == {n for n in names if not n.startswith("_")} | {"__version__"}
+
+    def params(fn):
+        args = fn.args.args
+        defaults = [None] * (len(args) - len(fn.args.defaults)) + fn.args.defaults
+        return [(a.arg, None if d is None else ast.literal_eval(d)) for a, d in zip(args, defaults)]
+
+    def actual(obj):
+        return [(p.name, None if p.default is p.empty else p.default)
+                for p in inspect.signature(obj).parameters.values() if p.kind != p.VAR_POSITIONAL]
+
+    for name, node in names.items():
+        if isinstance(node, ast.FunctionDef):
+            assert params(node) == actual(getattr(audiozoom, name)), name
+    methods = {n.name: n for n in names["AudioZoom"].body if isinstance(n, ast.FunctionDef)}
+    for name in ("process", "drain", "reset", "close"):
+        assert params(methods[name]) == actual(getattr(audiozoom.AudioZoom, name)), name
+    assert params(methods["__init__"])[1:] == actual(audiozoom.AudioZoom)
+    properties = {n.name for n in names["AudioZoom"].body if isinstance(n, ast.FunctionDef)
+                  and any(getattr(d, "id", "") == "property" for d in n.decorator_list)}
+    assert properties == {n for n, v in vars(audiozoom.AudioZoom).items() if isinstance(v, property)}
+
+
+# --- Ctrl-C -----------------------------------------------------------------
+
+def test_ctrl_c_interrupts_a_long_zoom_and_a_long_block():
+    """SIGINT during a long call raises KeyboardInterrupt within a few
+    pieces of work, long before the call would have ended; the process's
+    instance is free again afterwards."""
+    import signal
+    import time
+    x = np.tile(scene(48000, 4), (240, 1))  # 4 minutes of audio
+    start = time.perf_counter()
+    audiozoom.zoom(x[: len(x) // 4], 48000, 2.0)
+    quarter = time.perf_counter() - start  # a quarter of the whole call
+    def stream():
+        with audiozoom.AudioZoom() as az:
+            az.process(x, 2.0)
+
+    for call in (lambda: audiozoom.zoom(x, 48000, 2.0), stream):
+        timer = threading.Timer(0.02, os.kill, (os.getpid(), signal.SIGINT))
+        start = time.perf_counter()
+        timer.start()
+        with pytest.raises(KeyboardInterrupt):
+            call()
+            time.sleep(10)  # not interrupted inside the call: the signal lands here
+        elapsed = time.perf_counter() - start
+        timer.join()
+        assert elapsed < 0.02 + quarter, (elapsed, quarter)
+    audiozoom.AudioZoom().close()
+
+
+@needs_tool
+def test_readme_soundfile_example_writes_what_the_tool_writes(tmp_path):
+    """The README's example, run as it stands on a FLAC file."""
+    sf = pytest.importorskip("soundfile")
+    import pathlib
+    import re
+    readme = (pathlib.Path(__file__).parents[2] / "README.md").read_text()
+    example = next(b for b in re.findall(r"```python\n(.*?)```", readme, re.S) if "import soundfile" in b)
+    x = scene(20000, 31)
+    sf.write(tmp_path / "talk.flac", x, 48000, subtype="PCM_16")
+    subprocess.run([sys.executable, "-c", example], cwd=tmp_path, check=True,
+                   env=dict(os.environ, PYTHONPATH=os.path.dirname(os.path.dirname(audiozoom.__file__))))
+    y, rate = sf.read(tmp_path / "talk-zoomed.wav", dtype="int16")
+    assert rate == 48000
+    np.testing.assert_array_equal(y, run_tool(tmp_path, tmp_path / "talk.flac", "2.5", 4.0))

@@ -181,13 +181,17 @@ TEST(SeparationFastForm, BinLoopsEqualPortable) {
     }
 }
 
+#endif  // AZ_ARMV5E_FAST_FORMS
+
+#if defined(AZ_ARMV5E_FAST_FORMS) || (defined(AZ_NEON_FAST_FORMS) && defined(__aarch64__))
 constexpr int norm_shift3_ref(int64_t x) { return az::norm_shift(x, 3); }
 constexpr int norm_shift7_ref(int64_t x) { return az::norm_shift(x, 7); }
 
-// The assembly quotient operands against gain_quotient with the portable
-// shift loops, on statistics of every bit length (0 to 63, negative ones,
-// -2^63), values at the shifts' thresholds (0x7FFFFFFE, 0x7FFFFFFF and their
-// multiples by 2^n) and random words.
+// The target's quotient operands (the ARMv5TE assembly, or two bands at once
+// in AArch64 lanes) against gain_quotient with the portable shift loops, on
+// statistics of every bit length (0 to 63, negative ones, -2^63), values at
+// the shifts' thresholds (0x7FFFFFFE, 0x7FFFFFFF and their multiples by 2^n)
+// and random words.
 TEST(SeparationFastForm, QuotientEqualsPortable) {
     auto portable = az::gain_quotient<norm_shift3_ref, norm_shift7_ref>;
     std::vector<int64_t> specials = {0, 1, -1, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
@@ -202,17 +206,29 @@ TEST(SeparationFastForm, QuotientEqualsPortable) {
         const auto x = static_cast<int64_t>(uint64_t{rng.next()} << 32 | rng.next());
         return az::asr64(x, static_cast<int>(rng.below(64)));
     };
-    for (int i = 0; i < 200000; ++i) {
-        // Powers mostly non-negative, as the statistics give them.
-        az::BandStats cur{value(), value(), value(), value()}, avg{value(), value(), value(), value()};
-        if (rng.below(2) == 0) cur.pow_left = az::abs64(cur.pow_left), cur.pow_right = az::abs64(cur.pow_right);
-        if (rng.below(2) == 0) avg.pow_left = az::abs64(avg.pow_left), avg.pow_right = az::abs64(avg.pow_right);
-        const az::GainQuotient want = portable(cur, avg), got = az::gain_quotient_armv5e(cur, avg);
-        ASSERT_EQ(want.num, got.num) << i;
-        ASSERT_EQ(want.den, got.den) << i;
+    // Powers mostly non-negative, as the statistics give them.
+    auto stats = [&] {
+        az::BandStats s{value(), value(), value(), value()};
+        if (rng.below(2) == 0) s.pow_left = az::abs64(s.pow_left), s.pow_right = az::abs64(s.pow_right);
+        return s;
+    };
+    for (int i = 0; i < 100000; ++i) {
+        const az::BandStats cur[2] = {stats(), stats()}, avg[2] = {stats(), stats()};
+        az::GainQuotient got[2];
+#if defined(AZ_ARMV5E_FAST_FORMS)
+        got[0] = az::gain_quotient_armv5e(cur[0], avg[0]);
+        got[1] = az::gain_quotient_armv5e(cur[1], avg[1]);
+#else
+        az::gain_quotient_pair_neon(cur, avg, got);
+#endif
+        for (int j = 0; j < 2; ++j) {
+            const az::GainQuotient want = portable(cur[j], avg[j]);
+            ASSERT_EQ(want.num, got[j].num) << i << " band " << j;
+            ASSERT_EQ(want.den, got[j].den) << i << " band " << j;
+        }
     }
 }
 
-#endif  // AZ_ARMV5E_FAST_FORMS
+#endif  // the forms with their own quotient
 
 }  // namespace

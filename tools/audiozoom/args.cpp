@@ -6,6 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include <sndfile.h>
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 #include "errors.h"
 #include "tovelin_audiozoom.hpp"
 
@@ -25,12 +30,36 @@ float parse_zoom_max(std::string_view text) {
     return f;
 }
 
+// A count with an optional k or M suffix (192k = 192000).
+std::int64_t parse_bit_rate(std::string_view text) {
+    double v = 0.0;
+    const char *end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    double scale = 1.0;
+    if (ec == std::errc() && ptr + 1 == end && (*ptr == 'k' || *ptr == 'K')) scale = 1e3, ++ptr;
+    else if (ec == std::errc() && ptr + 1 == end && *ptr == 'M') scale = 1e6, ++ptr;
+    const double bits = v * scale;
+    if (text.empty() || ec != std::errc() || ptr != end || !(bits >= 8000.0 && bits <= 2e6))
+        throw UsageError("invalid --bitrate '" + std::string(text) +
+                         "': a bit rate from 8k to 2M (bit/s)");
+    return static_cast<std::int64_t>(bits);
+}
+
+int parse_stream(std::string_view text) {
+    int v = -1;
+    const char *end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || ptr != end || v < 0)
+        throw UsageError("invalid --stream '" + std::string(text) + "': a stream index, 0 or more");
+    return v;
+}
+
 }  // namespace
 
 Options parse_args(int argc, const char *const *argv) {
     Options o;
     std::vector<std::string> positional;
-    bool help = false, have_zoom = false, have_zoom_option = false, options_done = false;
+    bool help = false, version = false, have_zoom = false, have_zoom_option = false, options_done = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (options_done || arg.size() < 2 || arg[0] != '-') {
@@ -58,9 +87,24 @@ Options parse_args(int argc, const char *const *argv) {
         else if (name == "--keep-latency") flag(o.keep_latency), have_zoom_option = true;
         else if (name == "--force" || name == "-f") flag(o.force), have_zoom_option = true;
         else if (name == "--quiet" || name == "-q") flag(o.quiet);
+        else if (name == "--version") flag(version);
+        else if (name == "--out-dir") o.out_dir = value(), have_zoom_option = true;
+        else if (name == "--type" || name == "-t") o.type = value(), have_zoom_option = true;
+        else if (name == "--stream") o.stream = parse_stream(value()), have_zoom_option = true;
+        else if (name == "--codec") o.codec = value(), have_zoom_option = true;
+        else if (name == "--bitrate") o.bit_rate = parse_bit_rate(value()), have_zoom_option = true;
+        else if (name == "--no-resample") {
+            bool off = false;
+            flag(off);
+            o.resample = !off, have_zoom_option = true;
+        }
         else throw UsageError("unknown option '" + std::string(arg) + "'");
     }
-    if (help || (positional.empty() && !have_zoom_option)) return o;  // Mode::Help
+    if (help || (positional.empty() && !have_zoom_option && !version)) return o;  // Mode::Help
+    if (version) {
+        o.mode = Options::Mode::Version;
+        return o;
+    }
 
     // "demo" is the command only without zoom options: with them it is an
     // input file of that name (./demo names the file in any case).
@@ -70,12 +114,27 @@ Options parse_args(int argc, const char *const *argv) {
         if (positional.size() == 2) o.demo_dir = positional[1];
         return o;
     }
-    if (positional.size() != 2) throw UsageError("expected IN OUT (see --help)");
+    if (o.out_dir.empty() && positional.size() != 2)
+        throw UsageError("expected IN OUT, or IN... --out-dir DIR (see --help)");
+    if (!o.out_dir.empty() && positional.empty()) throw UsageError("--out-dir needs IN...");
     if (!have_zoom) throw UsageError("missing --zoom (see --help)");
     o.mode = Options::Mode::Zoom;
-    o.in = positional[0];
-    o.out = positional[1];
+    if (o.out_dir.empty()) {
+        o.in = {positional[0]};
+        o.out = positional[1];
+    } else {
+        o.in = positional;
+    }
     return o;
+}
+
+std::string version_text() {
+    char lib[64] = "";
+    sf_command(nullptr, SFC_GET_LIB_VERSION, lib, sizeof lib);
+    const unsigned av = avformat_version();
+    return "audiozoom " AZ_TOOL_VERSION " (lib_Tovelin_AudioZoom_v102; " + std::string(lib) +
+           "; libavformat " + std::to_string(av >> 16) + "." + std::to_string((av >> 8) & 0xFF) +
+           "." + std::to_string(av & 0xFF) + ")\n";
 }
 
 std::string help_text() {

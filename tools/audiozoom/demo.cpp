@@ -48,7 +48,7 @@ void zoom_all(const std::string &input, const std::vector<std::string> &outputs)
         if (pid < 0) throw Failure("demo: cannot start a process");
         if (pid == 0) {
             Options o;
-            o.in = input, o.out = outputs[k], o.zoom = kZooms[k];
+            o.in = {input}, o.out = outputs[k], o.zoom = kZooms[k];
             o.zoom_max = kZoomMax, o.force = true, o.quiet = true;
             int code = kExitOk;
             try {

@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "errors.h"
 
@@ -15,9 +18,35 @@ namespace {
 // A finite decimal number filling the whole of text, or nothing.
 bool parse_number(std::string_view text, double &value) {
     if (text.empty()) return false;
+#if defined(__cpp_lib_to_chars)
     const char *end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end && std::isfinite(value);
+#else
+    // A C++ library without from_chars for double (emscripten's): the same
+    // syntax checked here, an optional '-', digits with at most one '.' and
+    // an optional exponent (no '+', space or hexadecimal, which strtod
+    // would take), then strtod, which rounds correctly as from_chars does.
+    std::size_t i = text[0] == '-' ? 1 : 0, digits = 0;
+    bool point = false;
+    for (; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || (text[i] == '.' && !point)); ++i) {
+        if (text[i] == '.') point = true;
+        else ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '-' || text[j] == '+')) ++j;
+        const std::size_t first = j;
+        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+        if (j > first) i = j;  // else the exponent is not part of the number
+    }
+    if (i != text.size()) return false;
+    const std::string copy(text);
+    errno = 0;
+    value = std::strtod(copy.c_str(), nullptr);
+    return errno != ERANGE && std::isfinite(value);
+#endif
 }
 
 std::string format_number(double v) {

@@ -48,6 +48,7 @@ int main(int argc, char **argv) {
         install_interrupt_cleanup();
         switch (o.mode) {
         case Options::Mode::Help: std::fputs(help_text().c_str(), stdout); break;
+        case Options::Mode::Version: std::fputs(version_text().c_str(), stdout); break;
         case Options::Mode::Zoom: zoom_file(o); break;
         case Options::Mode::Demo: run_demo(o.demo_dir, o.quiet); break;
         }

@@ -1,22 +1,17 @@
-// sound_file.cpp - libsndfile input, output by extension, and the
-// write-beside-then-rename discipline for OUT.
+// sound_file.cpp - libsndfile input and output by extension.
 #include "sound_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <string_view>
 
 #include "errors.h"
-#include "pcm16.h"
 
 namespace audiozoom {
 
@@ -36,25 +31,6 @@ std::string lower_extension(const std::string &path) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext;
 }
-
-// The temporary file being written, for the interrupt handler (a plain
-// buffer: the handler may only call async-signal-safe functions).
-char g_temp_path[4096];
-
-void remember_temp(const std::string &path) {
-    if (path.size() < sizeof g_temp_path) std::memcpy(g_temp_path, path.c_str(), path.size() + 1);
-}
-
-void forget_temp() { g_temp_path[0] = '\0'; }
-
-// Installed with SA_RESETHAND | SA_NODEFER: the disposition is already the
-// default again, so raise() ends the process with the same signal.
-extern "C" void on_interrupt(int sig) {
-    if (g_temp_path[0] != '\0') unlink(g_temp_path);
-    raise(sig);
-}
-
-std::string errno_text() { return std::strerror(errno); }
 
 // Bytes per sample of a PCM or float subformat; 0 for compressed ones.
 int sample_bytes(int format) {
@@ -101,6 +77,13 @@ std::int64_t header_frames(SNDFILE *file, const SF_INFO &info) {
     return len / bytes;
 }
 
+// libsndfile's string fields and the metadata keys they stand for.
+constexpr std::pair<int, const char *> kTagIds[] = {
+    {SF_STR_TITLE, "title"}, {SF_STR_ARTIST, "artist"},       {SF_STR_ALBUM, "album"},
+    {SF_STR_COMMENT, "comment"}, {SF_STR_DATE, "date"},       {SF_STR_GENRE, "genre"},
+    {SF_STR_COPYRIGHT, "copyright"}, {SF_STR_TRACKNUMBER, "track"},
+};
+
 constexpr std::uint64_t kNoLimit = UINT64_MAX;
 // Room left in a 32-bit container for its header chunks.
 constexpr std::uint64_t kHeaderAllowance = 4096;
@@ -121,6 +104,24 @@ SoundReader::SoundReader(const std::string &path) : path_(path) {
 
 SoundReader::~SoundReader() { sf_close(file_); }
 
+int SoundReader::source_bits() const {
+    switch (info_.format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_24: return 24;
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT: return 32;
+    case SF_FORMAT_DOUBLE: return 64;
+    default: return 0;
+    }
+}
+
+Tags SoundReader::tags() const {
+    Tags tags;
+    for (const auto &[id, key] : kTagIds)
+        if (const char *v = sf_get_string(file_, id); v != nullptr && *v != '\0')
+            tags.emplace_back(key, v);
+    return tags;
+}
+
 std::string SoundReader::format_name() const {
     return sf_name(info_.format & SF_FORMAT_TYPEMASK) + ", " +
            sf_name(info_.format & SF_FORMAT_SUBMASK);
@@ -136,16 +137,7 @@ std::size_t SoundReader::read(std::span<int16_t> out) {
     if (got < 0 || (got == 0 && sf_error(file_) != SF_ERR_NO_ERROR))
         throw Failure(path_ + ": " + sf_strerror(file_));
     const std::size_t n = static_cast<std::size_t>(got) * ch;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (std::isnan(scratch_[i])) {  // no 16-bit value: read as silence
-            ++nan_samples_;
-            out[i] = 0;
-            continue;
-        }
-        bool clipped = false;
-        out[i] = pcm16_from_normalised(scratch_[i], &clipped);
-        clipped_ += clipped;
-    }
+    for (std::size_t i = 0; i < n; ++i) out[i] = to_pcm16(scratch_[i]);
     return static_cast<std::size_t>(got);
 }
 
@@ -199,7 +191,7 @@ void check_output_path(const std::string &in, const std::string &out, bool force
 }
 
 OutputFile::OutputFile(const std::string &path, int format, int rate, int channels,
-                       std::int64_t expected_frames, bool certain)
+                       std::int64_t expected_frames, bool certain, const Tags &tags)
     : path_(path), format_(format), channels_(channels), container_(format & SF_FORMAT_TYPEMASK),
       max_data_bytes_(container_data_limit(format)) {
     const std::uint64_t frame_bytes = 2 * static_cast<std::uint64_t>(channels);
@@ -227,56 +219,31 @@ OutputFile::OutputFile(const std::string &path, int format, int rate, int channe
         throw Failure(path + ": cannot write " + std::to_string(rate) + " Hz " +
                       std::to_string(channels) + "-channel audio as " + output_format_name(format));
 
-    // Same directory as OUT, so that the final rename stays on one file system.
-    const std::filesystem::path p(path);
-    const std::filesystem::path dir = p.has_parent_path() ? p.parent_path() : ".";
-    // Hidden while it is being written, and within the 255 bytes a name may
-    // have: a long OUT name is shortened here (at a UTF-8 character boundary).
-    constexpr std::string_view kSuffix = ".audiozoom-XXXXXX";
-    std::string base = p.filename().string();
-    const std::size_t room = 255 - 1 - kSuffix.size();
-    if (base.size() > room) {
-        std::size_t cut = room;
-        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
-        base.resize(cut);
-    }
-    const std::string name = "." + base + std::string(kSuffix);
-    std::string tmpl = (dir / name).string();
-    const int fd = mkstemp(tmpl.data());
-    if (fd < 0) throw Failure(path + ": cannot create a file beside it: " + errno_text());
-    temp_ = tmpl;
-    remember_temp(temp_);
-    // mkstemp creates the file private (0600); give it the usual mode.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-
+    temp_ = std::make_unique<TempOutput>(path);
+    const int fd = temp_->take_fd();
     file_ = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
     if (file_ == nullptr) {
         const std::string why = sf_strerror(nullptr);
         close(fd);
-        discard();
         throw Failure(path + ": " + why);
     }
     // Before any audio, as libsndfile requires.
     if (downgrade) sf_command(file_, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
+    // Containers without string fields refuse them; nothing to report then.
+    for (const auto &[key, value] : tags)
+        for (const auto &[id, name] : kTagIds)
+            if (key == name) sf_set_string(file_, id, value.c_str());
 }
 
-OutputFile::~OutputFile() { discard(); }
+OutputFile::~OutputFile() {
+    if (file_ != nullptr) sf_close(file_);
+}
 
 void OutputFile::too_large(std::uint64_t bytes) const {
     throw Failure(path_ + ": the result (" + std::to_string(bytes) + " bytes of audio) does not fit in " +
                   sf_name(format_ & SF_FORMAT_TYPEMASK) + ", which holds at most " +
                   std::to_string(max_data_bytes_) +
                   " bytes; write .wav (RF64 above 4 GiB), .w64, .caf or .flac instead");
-}
-
-void OutputFile::discard() {
-    if (file_ != nullptr) sf_close(file_);
-    file_ = nullptr;
-    if (!temp_.empty()) unlink(temp_.c_str());
-    temp_.clear();
-    forget_temp();
 }
 
 void OutputFile::write(std::span<const int16_t> samples) {
@@ -295,45 +262,7 @@ void OutputFile::commit(bool replace) {
     const int rc = sf_close(file_);
     file_ = nullptr;
     if (rc != 0) throw Failure(path_ + ": write failed: " + sf_error_number(rc));
-    if (replace) {
-        if (rename(temp_.c_str(), path_.c_str()) != 0)
-            throw Failure(path_ + ": cannot rename the finished file: " + errno_text());
-    } else if (renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) != 0) {
-        // Never replace a file that appeared while we were writing.
-        const int err = errno;
-        const std::string appeared = path_ + ": appeared while writing; not replaced";
-        if (err == EEXIST) throw Failure(appeared);
-        if (err != EINVAL && err != ENOSYS && err != EOPNOTSUPP)
-            throw Failure(path_ + ": cannot create: " + std::strerror(err));
-        // A file system without RENAME_NOREPLACE: check, then a plain rename.
-        if (access(path_.c_str(), F_OK) == 0) throw Failure(appeared);
-        if (rename(temp_.c_str(), path_.c_str()) != 0)
-            throw Failure(path_ + ": cannot rename the finished file: " + errno_text());
-    }
-    temp_.clear();
-    forget_temp();
-}
-
-void install_interrupt_cleanup() {
-    // Every signal whose default action ends the process; SIGKILL and
-    // SIGSTOP cannot be caught.
-    static constexpr int kFatal[] = {SIGHUP,  SIGINT,    SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
-                                     SIGBUS,  SIGFPE,    SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE,
-                                     SIGALRM, SIGTERM,   SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
-                                     SIGPROF, SIGIO,     SIGPWR,    SIGSYS};
-    struct sigaction action{};
-    action.sa_handler = on_interrupt;
-    action.sa_flags = SA_RESETHAND | SA_NODEFER;
-    sigemptyset(&action.sa_mask);
-    auto install = [&](int sig) {
-        struct sigaction old{};
-        // A signal ignored by whoever started us (nohup, a shell's trap '')
-        // stays ignored.
-        if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
-        sigaction(sig, &action, nullptr);
-    };
-    for (int sig : kFatal) install(sig);
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install(sig);
+    temp_->commit(replace);
 }
 
 }  // namespace audiozoom
