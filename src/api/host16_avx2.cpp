@@ -7,6 +7,9 @@
 #include <immintrin.h>
 
 #include "kernels.h"
+#include "target_avx2.h"
+
+AZ_AVX2_BEGIN
 
 namespace az {
 
@@ -43,5 +46,7 @@ void to_host16_avx2(const int32_t *left, const int32_t *right, int16_t *dst, int
 }
 
 }  // namespace az
+
+AZ_AVX2_END
 
 #endif  // AZ_X86_FAST_FORMS

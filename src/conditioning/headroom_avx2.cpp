@@ -11,6 +11,9 @@
 
 #include "conditioning/conditioning.h"
 #include "kernels.h"
+#include "target_avx2.h"
+
+AZ_AVX2_BEGIN
 
 namespace az {
 
@@ -61,5 +64,7 @@ void restore_to_output_avx2(int32_t *left, int32_t *right, int32_t n) {
 }
 
 }  // namespace az
+
+AZ_AVX2_END
 
 #endif  // AZ_X86_FAST_FORMS

@@ -21,6 +21,9 @@
 #include "conditioning/conditioning.h"
 #include "fixed_point.h"
 #include "kernels.h"
+#include "target_avx2.h"
+
+AZ_AVX2_BEGIN
 
 namespace az {
 
@@ -106,5 +109,7 @@ void limiter_avx2(AzCntrState &st, const int16_t *window, int32_t *left, int32_t
 }
 
 }  // namespace az
+
+AZ_AVX2_END
 
 #endif  // AZ_X86_FAST_FORMS

@@ -8,6 +8,9 @@
 
 #include "engine/engine.h"
 #include "kernels.h"
+#include "target_avx2.h"
+
+AZ_AVX2_BEGIN
 
 namespace az {
 
@@ -40,5 +43,7 @@ int32_t delay_subtract_to16_avx2(int32_t *left, int32_t *right, int32_t *cntr, c
 }
 
 }  // namespace az
+
+AZ_AVX2_END
 
 #endif  // AZ_X86_FAST_FORMS

@@ -9,6 +9,9 @@
 #include "spectral/packing.h"
 #include "tovelin_audiozoom.h"
 #include "kernels.h"
+#include "target_avx2.h"
+
+AZ_AVX2_BEGIN
 
 namespace az {
 
@@ -53,5 +56,7 @@ void split_avx2(ComplexQ31 *Z, ComplexQ31 *Y) {
 }
 
 }  // namespace az
+
+AZ_AVX2_END
 
 #endif  // AZ_X86_FAST_FORMS
