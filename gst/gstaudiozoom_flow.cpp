@@ -1,10 +1,13 @@
 // gstaudiozoom_flow.cpp - the audiozoom element's data flow: buffers
 // processed in place and trimmed to the frames that are output, their
 // timestamps on the input's timeline, the drain at end of stream, restarts
-// at flushes, timestamp discontinuities and rate changes.
+// at flushes, timestamp discontinuities and rate changes. Empty buffers
+// carry no audio and leave the stream alone; a buffer that ends inside a
+// frame has that frame completed by the next buffer.
 #include <gst/audio/audio.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <span>
 
 #include "gstaudiozoom_private.h"
@@ -49,8 +52,21 @@ void stamp(const GstAudioZoom *self, GstBuffer *buf, const Kept &k) {
     }
 }
 
+// An incomplete frame at the end of a stream can never be completed: the
+// application is told how many bytes could not be used.
+void report_partial_frame(GstAudioZoom *self) {
+    if (self->partial_bytes == 0) return;
+    GST_ELEMENT_WARNING(self, STREAM, FORMAT,
+                        ("the stream ended inside a frame: its last %" G_GSIZE_FORMAT
+                         " bytes are not a whole 4-byte stereo S16LE frame and were not used",
+                         self->partial_bytes),
+                        (nullptr));
+    self->partial_bytes = 0;
+}
+
 // End of a stream: pushes the frames held inside, then restarts.
 GstFlowReturn drain(GstAudioZoom *self) {
+    report_partial_frame(self);
     AlignedStream &stream = *self->stream;
     if (stream.empty()) return GST_FLOW_OK;
     GstBuffer *buf = gst_buffer_new_allocate(nullptr, AlignedStream::latency_frames * kFrameBytes,
@@ -98,10 +114,40 @@ GstFlowReturn follow_timeline(GstAudioZoom *self, GstBuffer *buf) {
     return ret;
 }
 
+// The input buffer as whole frames: a carried partial frame in front, and
+// a partial frame at its end kept for the next buffer. Returns the buffer
+// itself when neither exists (the usual case), else a new buffer with its
+// timing and flags (nullptr when not even one frame is complete yet).
+GstBuffer *whole_frames(GstAudioZoom *self, GstBuffer *buf) {
+    const gsize size = gst_buffer_get_size(buf);
+    const gsize carried = self->partial_bytes;
+    if (carried == 0 && size % kFrameBytes == 0) return buf;
+    const gsize total = carried + size;
+    const gsize whole = total - total % kFrameBytes;
+    GstBuffer *joined = nullptr;
+    if (whole > 0) {
+        joined = gst_buffer_new_allocate(nullptr, whole, nullptr);
+        gst_buffer_copy_into(joined, buf, GST_BUFFER_COPY_METADATA, 0, static_cast<gsize>(-1));
+        GstMapInfo map;
+        gst_buffer_map(joined, &map, GST_MAP_WRITE);
+        std::memcpy(map.data, self->partial_frame, carried);
+        gst_buffer_extract(buf, 0, map.data + carried, whole - carried);
+        gst_buffer_unmap(joined, &map);
+        self->partial_bytes = total - whole;
+        gst_buffer_extract(buf, whole - carried, self->partial_frame, self->partial_bytes);
+    } else {
+        gst_buffer_extract(buf, 0, self->partial_frame + carried, size);
+        self->partial_bytes = total;
+    }
+    gst_buffer_unref(buf);
+    return joined;
+}
+
 }  // namespace
 
 void gst_audio_zoom_restart(GstAudioZoom *self) {
     self->stream->restart();
+    self->partial_bytes = 0;
     self->start_ts = GST_CLOCK_TIME_NONE;
     self->start_offset = GST_BUFFER_OFFSET_NONE;
 }
@@ -112,12 +158,21 @@ GstFlowReturn gst_audio_zoom_generate_output(GstBaseTransform *trans, GstBuffer 
     GstBuffer *buf = trans->queued_buf;
     if (buf == nullptr) return GST_FLOW_OK;
     trans->queued_buf = nullptr;
-
+    // No audio, no time: an empty buffer's timestamp says nothing about the
+    // stream's timeline, so it can never drain or restart it.
+    if (gst_buffer_get_size(buf) == 0) {
+        gst_buffer_unref(buf);
+        return GST_FLOW_OK;
+    }
+    // The timeline first: a discontinuity ends the old stream, and with it
+    // any partial frame it left (which must not join the new stream).
     const GstFlowReturn ret = follow_timeline(self, buf);
     if (ret != GST_FLOW_OK) {
         gst_buffer_unref(buf);
         return ret;
     }
+    buf = whole_frames(self, buf);
+    if (buf == nullptr) return GST_FLOW_OK;
     sync_zoom(self, buf);
     // The library processes in place; the buffer is then trimmed to the
     // frames that are output and given their time.

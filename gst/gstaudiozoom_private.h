@@ -25,6 +25,10 @@ struct _GstAudioZoom {
     GstClockTime start_ts;       // time of the stream's first input frame
     guint64 start_offset;        // its sample offset, or GST_BUFFER_OFFSET_NONE
     gboolean caps_error_posted;  // the refused format was explained
+    // The bytes of an incomplete last frame of the previous input buffer
+    // (upstream cut a frame), carried to the front of the next one.
+    guint8 partial_frame[4];
+    gsize partial_bytes;
 };
 
 /** Processes the buffer queued by the base class and hands out the frames

@@ -9,7 +9,10 @@ header_dir="$(bash scripts/qemu-plugin-header.sh)"
 plugin=build/icount-plugin/libicount.so
 mkdir -p "$(dirname "${plugin}")"
 if [[ ! -f "${plugin}" || tools/icount/icount_plugin.c -nt "${plugin}" ]]; then
+  # Built aside and moved into place, so that a count running meanwhile
+  # never loads a half-written plugin.
   cc -O2 -shared -fPIC -Wall -Wextra -Werror -I"${header_dir}" \
-     tools/icount/icount_plugin.c -o "${plugin}"
+     tools/icount/icount_plugin.c -o "${plugin}.$$"
+  mv -f "${plugin}.$$" "${plugin}"
 fi
 echo "${plugin}"

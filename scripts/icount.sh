@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Guest instruction counts of the chain and its kernels under qemu-user, for
-# ARMv5TE (qemu-arm -cpu arm926) and AArch64, with a TCG counting plugin
+# ARMv5TE (qemu-arm -cpu arm926), AArch64 and ARMv7-A Thumb-2 (qemu-arm -cpu
+# cortex-a15), with a TCG counting plugin
 # (tools/icount/icount_plugin.c, built for the host by scripts/icount-plugin.sh).
 #
 # Prints, per preset, instructions per 256-frame block of the whole chain
@@ -8,7 +9,7 @@
 # of each kernel, each less the markers' own overhead. Counts, not timing:
 # they depend only on the code and the input, so they repeat exactly.
 #
-# Usage: scripts/icount.sh [--check] [--blocks] [preset...]   (default: armv5te aarch64)
+# Usage: scripts/icount.sh [--check] [--blocks] [preset...]   (default: armv5te aarch64 armv7)
 #   --check   fail when a count exceeds its bound in bench/icount/bounds.txt
 #   --blocks  also log each interval's translated blocks and their counts in
 #             build/PRESET/icount.log, for the cycle view (bench/cycles.sh)
@@ -25,7 +26,7 @@ while [[ "${1:-}" == --* ]]; do
   shift
 done
 presets=("$@")
-if (( ${#presets[@]} == 0 )); then presets=(armv5te aarch64); fi
+if (( ${#presets[@]} == 0 )); then presets=(armv5te aarch64 armv7); fi
 
 plugin="$(bash scripts/icount-plugin.sh)"
 
@@ -34,6 +35,7 @@ for preset in "${presets[@]}"; do
   case "${preset}" in
     armv5te) cross=arm-linux-gnueabi; run=(qemu-arm -cpu arm926 -L /usr/arm-linux-gnueabi) ;;
     aarch64) cross=aarch64-linux-gnu; run=(qemu-aarch64 -L /usr/aarch64-linux-gnu) ;;
+    armv7) cross=arm-linux-gnueabihf; run=(qemu-arm -cpu cortex-a15 -L /usr/arm-linux-gnueabihf) ;;
     *) echo "icount: no emulator for preset ${preset}" >&2; exit 2 ;;
   esac
   cmake --preset "${preset}" >/dev/null

@@ -23,7 +23,7 @@ packages+=(valgrind)  # memcheck over the tool and a host-call driver
 for option in "$@"; do
   case "${option}" in
     --cross)
-      packages+=(g++-arm-linux-gnueabi g++-aarch64-linux-gnu qemu-user clang libclang-rt-14-dev)
+      packages+=(g++-arm-linux-gnueabi g++-arm-linux-gnueabihf g++-aarch64-linux-gnu qemu-user clang libclang-rt-14-dev)
       packages+=(llvm-14)  # llvm-mc-14 and llvm-mca-14 for the cycle view (bench/cycles.sh)
       ;;
     --wasm)

@@ -16,9 +16,9 @@ bash scripts/install-deps.sh --quality
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" --target audiozoom
 mkdir -p build/quality
-docs=docs
-if [[ "${1:-}" == "--quick" ]]; then docs=build/quality/docs; fi
+docs=docs data=build/quality/data.json
+if [[ "${1:-}" == "--quick" ]]; then docs=build/quality/docs data=build/quality/quick.json; fi
 MPLBACKEND=Agg PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 tools/quality/run_quality.py \
-  build/default/tools/audiozoom "$docs" --data build/quality/data.json \
+  build/default/tools/audiozoom "$docs" --data "$data" \
   --jobs "$(( $(nproc) < 6 ? $(nproc) : 6 ))" "$@"
-echo "written: $docs/quality.md, $docs/figures/quality_*.png"
+echo "written: $docs/quality.md, $docs/figures/quality_*.png (every measurement: $data)"

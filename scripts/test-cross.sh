@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
-# Builds the library and the unit tests for ARMv5TE (soft-float) and AArch64
-# with the Debian cross compilers and runs the whole suite under qemu-user.
-# Also checks the instruction-level promises of the two builds:
+# Builds the library and the unit tests for ARMv5TE (soft-float), AArch64
+# and ARMv7-A (Thumb-2, NEON, hard-float) with the Debian cross compilers
+# and runs the whole suite under qemu-user, the presets side by side.
+# Also checks the instruction-level promises of the builds:
 #   - AArch64: no fused multiply-add anywhere in the library (the float mix
 #     must round after every operation, -ffp-contract=off);
 #   - ARMv5TE: built for v5TE, no floating-point coprocessor instructions
 #     (soft-float: every float operation is an IEEE single-precision call),
 #     and the objects of the exported ARM variants contain the DSP
 #     instructions they are written for;
-#   - both: guest instruction counts of the chain and its kernels within
+#   - ARMv7-A: Thumb-2 with the VFP calling convention, no fused
+#     multiply-add and no integer divide (Cortex-A9 has neither), the NEON
+#     forms built; the fast forms, the golden digest and the chain once more
+#     on a Cortex-A9 (qemu-arm -cpu cortex-a9), the suite itself on a
+#     Cortex-A15;
+#   - all: guest instruction counts of the chain and its kernels within
 #     the bounds of bench/icount/bounds.txt (scripts/icount.sh --check).
-# Usage: scripts/test-cross.sh [preset...]   (default: armv5te aarch64)
+# Usage: scripts/test-cross.sh [preset...]   (default: armv5te aarch64 armv7)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-jobs="$(nproc)"
+jobs="${AZ_JOBS:-$(nproc)}"
 presets=("$@")
-if (( ${#presets[@]} == 0 )); then presets=(armv5te aarch64); fi
+if (( ${#presets[@]} == 0 )); then presets=(armv5te aarch64 armv7); fi
 
 lib_of() { echo "build/$1/src/lib_Tovelin_AudioZoom_v102.so"; }
 
@@ -63,20 +69,74 @@ check_armv5te() {
   echo "armv5te: v5TE, soft-float, no coprocessor instructions; ARM variants use SMULWx/SMULL/SMLAL/CLZ"
 }
 
-# Every preset runs even when an earlier one fails; the exit status is 1 if
-# any step of any preset failed.
+check_armv7() {
+  local lib attrs bad
+  lib="$(lib_of armv7)"
+  attrs="$(arm-linux-gnueabihf-readelf -A "$lib")"
+  if ! grep -E 'Tag_CPU_arch: v7$' <<<"${attrs}" >/dev/null || ! grep -E 'Tag_THUMB_ISA_use: Thumb-2' <<<"${attrs}" >/dev/null ||
+     ! grep -E 'Tag_ABI_VFP_args: VFP registers' <<<"${attrs}" >/dev/null; then
+    echo "error: ${lib} is not ARMv7-A Thumb-2 hard-float" >&2
+    return 1
+  fi
+  # VFMA/VFMS would fuse the float mix and do not exist on a Cortex-A9;
+  # nor does SDIV/UDIV.
+  bad="$(arm-linux-gnueabihf-objdump -d "$lib" | grep -cE '\s(vfma|vfms|vfnma|vfnms|sdiv|udiv)(\.[a-z0-9]+)?\s' || true)"
+  if (( bad != 0 )); then
+    echo "error: ${lib} contains ${bad} fused multiply-add or divide instructions" >&2
+    return 1
+  fi
+  if ! arm-linux-gnueabihf-objdump -d build/armv7/src/CMakeFiles/az_objects.dir/spectral/fft_neon.cpp.o |
+       grep -E '\svmull\.s32\s' >/dev/null; then
+    echo "error: the NEON transforms are not built for ARMv7-A" >&2
+    return 1
+  fi
+  echo "armv7: v7 Thumb-2 hard-float, NEON forms built, no fused multiply-add, no integer divide"
+}
+
+# The tests of the ARMv7-A forms and of the whole chain on a Cortex-A9,
+# which has no integer divide: the forms must not need it.
+run_armv7_cortex_a9() {
+  local filter='*FastForm*:FastForms*:Golden.*:Chain.*:Separation*:Arm*'
+  qemu-arm -cpu cortex-a9 -L /usr/arm-linux-gnueabihf build/armv7/tests/az_tests --gtest_filter="${filter}" \
+    --gtest_brief=1 &&
+    AZ_PORTABLE=1 qemu-arm -cpu cortex-a9 -L /usr/arm-linux-gnueabihf build/armv7/tests/az_tests \
+      --gtest_filter='Golden.*:Chain.*' --gtest_brief=1 &&
+    echo "armv7: fast forms, golden digest and chain pass on a Cortex-A9"
+}
+
+run_preset() {
+  local preset="$1"
+  cmake --preset "${preset}" >/dev/null && cmake --build --preset "${preset}" -j "${jobs}" &&
+    "check_${preset}" && ctest --preset "${preset}" -j "${jobs}" &&
+    if [[ "${preset}" == armv7 ]]; then run_armv7_cortex_a9; fi &&
+    bash scripts/icount.sh --check "${preset}"
+}
+
+# The counting plugin once, before the presets count side by side.
+bash scripts/icount-plugin.sh >/dev/null
+
+# The presets run side by side, each into its log, printed when it ends;
+# every preset runs even when another fails; the exit status is 1 if any
+# step of any preset failed.
+declare -A pids
+for preset in "${presets[@]}"; do
+  mkdir -p "build/${preset}"
+  ( start=${SECONDS}
+    if run_preset "${preset}"; then
+      echo "${preset}: passed in $(( SECONDS - start )) s"
+    else
+      echo "${preset}: FAILED after $(( SECONDS - start )) s"
+      exit 1
+    fi ) >"build/${preset}/test-cross.log" 2>&1 &
+  pids[${preset}]=$!
+done
 failed=()
 for preset in "${presets[@]}"; do
+  status=0
+  wait "${pids[${preset}]}" || status=1
   echo "=== ${preset} (qemu-user) ==="
-  start=${SECONDS}
-  if cmake --preset "${preset}" >/dev/null && cmake --build --preset "${preset}" -j "${jobs}" &&
-     "check_${preset}" && ctest --preset "${preset}" -j "${jobs}" &&
-     bash scripts/icount.sh --check "${preset}"; then
-    echo "${preset}: passed in $(( SECONDS - start )) s"
-  else
-    echo "${preset}: FAILED after $(( SECONDS - start )) s"
-    failed+=("${preset}")
-  fi
+  cat "build/${preset}/test-cross.log"
+  if (( status != 0 )); then failed+=("${preset}"); fi
 done
 if (( ${#failed[@]} != 0 )); then
   echo "failed: ${failed[*]}" >&2

@@ -14,7 +14,9 @@
 // which the CPU runs it; a tier takes the forms of the tiers below it and
 // replaces the kernels its own list AZ_FORMS_<isa> names, F(isa, stem) for
 // the function az::stem_isa, defined in stem's folder in a file named for
-// the instruction set (fft_avx2.cpp, mix_armv5e.cpp, ...).
+// the instruction set (fft_avx2.cpp, mix_armv5e.cpp, ...). F(portable,
+// stem) in a tier's list takes the portable kernel back where it beats the
+// form of a tier below.
 //
 // A new instruction set (ARMv7 NEON, WebAssembly SIMD128, ...) adds its
 // tier: one T(isa, runs) in AZ_TIERS of its architecture, after the tiers it
@@ -100,6 +102,8 @@
 // the tier below them all. A build with AZ_FAST_FORMS=OFF has none.
 #if defined(AZ_X86_FAST_FORMS)
 #define AZ_TIERS(T) T(avx2, __builtin_cpu_supports("avx2"))
+#elif defined(AZ_ARMV7_FAST_FORMS)
+#define AZ_TIERS(T) T(armv5e, true) T(neon, true)
 #elif defined(AZ_ARMV5E_FAST_FORMS)
 #define AZ_TIERS(T) T(armv5e, true)
 #elif defined(AZ_NEON_FAST_FORMS)
@@ -123,10 +127,22 @@
     F(armv5e, shift_left) F(armv5e, delay_subtract_to16) F(armv5e, restore_to_output)                          \
     F(armv5e, from_host16) F(armv5e, to_host16)
 
+#if defined(AZ_ARMV7_FAST_FORMS)
+// ARMv7-A NEON (src/*/*_neon.cpp through neon_armv7.h) over the ARMv5TE
+// tier, per kernel the faster form in Thumb-2 (instructions per call under
+// scripts/icount.sh armv7); the word passes are the portable loops, which
+// GCC vectorises with NEON itself, beating the ARMv5TE loops.
+#define AZ_FORMS_neon(F)                                                                                       \
+    F(neon, fft_forward) F(neon, fft_inverse) F(neon, split) F(neon, cpx_conj) F(neon, separation)             \
+    F(neon, highpass3) F(neon, mix_block) F(neon, limiter) F(neon, delay_subtract_to16)                        \
+    F(portable, shift_right_pair) F(portable, shift_left_pair) F(portable, shift_left)                         \
+    F(portable, restore_to_output) F(portable, from_host16) F(portable, to_host16)
+#else
 // AArch64 Advanced SIMD (src/*/*_neon.cpp); fill and overlap_add stay portable.
 #define AZ_FORMS_neon(F)                                                                                       \
     F(neon, fft_forward) F(neon, fft_inverse) F(neon, bit_reverse) F(neon, split) F(neon, cpx_conj)            \
     F(neon, separation) F(neon, highpass3) F(neon, mix_block) F(neon, limiter) F(neon, delay_subtract_to16)
+#endif
 // clang-format on
 
 namespace az {

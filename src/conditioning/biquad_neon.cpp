@@ -16,7 +16,7 @@
 // continuing from the carried state.
 #if defined(AZ_NEON_FAST_FORMS)
 
-#include <arm_neon.h>
+#include "neon_armv7.h"
 
 #include "conditioning/conditioning.h"
 #include "fixed_point.h"

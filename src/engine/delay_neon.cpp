@@ -4,7 +4,7 @@
 // turn, with the same wrapping subtraction and arithmetic shift.
 #if defined(AZ_NEON_FAST_FORMS)
 
-#include <arm_neon.h>
+#include "neon_armv7.h"
 
 #include "engine/engine.h"
 #include "kernels.h"

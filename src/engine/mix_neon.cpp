@@ -5,9 +5,22 @@
 // the centre's product computed once for both channels. FCVTZS truncates
 // toward zero and gives 0 for a NaN and the nearest limit beyond the 32-bit
 // range, as trunc_to_int32; then saturation to 16 bits.
+//
+// On ARMv7-A the same source gives VCVT, VMUL and VADD, which always round
+// to nearest (the environment the library runs in) and flush subnormal
+// operands and results to zero, where the scalar steps of mix_block keep
+// them. The output is the same all the same: a converted sample is an
+// integer, never subnormal; a product v g with v != 0 and g normal has
+// |v g| >= |g| >= 2^-126, never subnormal; a subnormal sum truncates to 0
+// whether flushed or not; and a subnormal gain, flushed to 0, drops a
+// product of magnitude below 2^31 2^-126 = 2^-95, which cannot change a sum
+// of magnitude 1 or more (half its unit in the last place is at least
+// 2^-24) and cannot lift a smaller one to 1: the truncation is the same.
+// NaN and infinities are not flushed; VCVT gives 0 for a NaN and the
+// nearest limit beyond the range, as FCVTZS.
 #if defined(AZ_NEON_FAST_FORMS)
 
-#include <arm_neon.h>
+#include "neon_armv7.h"
 
 #include "engine/engine.h"
 #include "kernels.h"

@@ -14,11 +14,25 @@
 
 #if defined(AZ_NEON_FAST_FORMS)
 
-#include <arm_neon.h>
+#include "neon_armv7.h"
 
 namespace az {
 
 namespace {
+
+// The quotient's operands and its division: on AArch64 from CLZ and one
+// 64-bit UDIV; ARMv7-A has no 64-bit divide (a call of __aeabi_uldivmod)
+// and Cortex-A9 no divide at all, so there those of the ARMv5TE form
+// (separation_armv5e.cpp). All compute the portable functions exactly.
+#if defined(__aarch64__)
+inline GainQuotient quotient_of(const BandStats &cur, const BandStats &avg) {
+    return gain_quotient<norm_shift3_clz, norm_shift7_clz>(cur, avg);
+}
+constexpr auto kDiv31 = div31_by_divide;
+#else
+inline GainQuotient quotient_of(const BandStats &cur, const BandStats &avg) { return gain_quotient_armv5e(cur, avg); }
+constexpr auto kDiv31 = div31_armv5e;
+#endif
 
 // The band sums SL, SR of bins lo <= k < hi (as band_stats), into entry b
 // of sums (SL.re, SL.im, SR.re, SR.im).
@@ -191,7 +205,7 @@ void separation_neon(AzCntrState *st, const AzTableSet *tables) {
     bool one_pass = bands >= 1 && bands <= AZ_MAX_BANDS && edges[0] == 0 && edges[bands] <= 512;
     for (int32_t b = 0; b < bands && one_pass; ++b) one_pass = edges[b] <= edges[b + 1];
     if (!one_pass) {
-        separation_frame<norm_shift3_clz, norm_shift7_clz, div31_by_divide>(st, tables);
+        separation_frame<norm_shift3_clz, norm_shift7_clz, kDiv31>(st, tables);
         return;
     }
     int32_t gains[512 + 4];  // room for the last band's overshoot
@@ -232,8 +246,7 @@ void separation_neon(AzCntrState *st, const AzTableSet *tables) {
     for (; b < bands; ++b) {
         const BandStats cur{col.cur[0][b], col.cur[1][b], col.cur[2][b], col.cur[3][b]};
         const BandStats avg{col.avg[0][b], col.avg[1][b], col.avg[2][b], col.avg[3][b]};
-        const int32_t g = gain_of_quotient<div31_by_divide>(gain_quotient<norm_shift3_clz, norm_shift7_clz>(cur, avg),
-                                                            tables->sqrt_tab);
+        const int32_t g = gain_of_quotient<kDiv31>(quotient_of(cur, avg), tables->sqrt_tab);
         // Four at a time: what passes the band's end is overwritten by the
         // next band (the edges do not decrease).
         const int32x4_t gv = vdupq_n_s32(g);

@@ -18,7 +18,7 @@
 
 #if defined(AZ_NEON_FAST_FORMS)
 
-#include <arm_neon.h>
+#include "neon_armv7.h"
 
 namespace az {
 

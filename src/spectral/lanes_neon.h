@@ -3,7 +3,7 @@
 #ifndef AZ_SPECTRAL_LANES_NEON_H
 #define AZ_SPECTRAL_LANES_NEON_H
 
-#include <arm_neon.h>
+#include "neon_armv7.h"
 
 #include <cstdint>
 
@@ -15,9 +15,16 @@ inline uint8x16_t reverse_words_order() {
     return vld1q_u8(kReverse);
 }
 
-// Lanes 3, 2, 1, 0 of v (order: reverse_words_order()).
-inline int32x4_t reverse_words(int32x4_t v, uint8x16_t order) {
+// Lanes 3, 2, 1, 0 of v (order: reverse_words_order()). ARMv7 reverses
+// the words of each D register and swaps the two, which costs less than
+// its two-register table look-up; order is then unused.
+inline int32x4_t reverse_words(int32x4_t v, [[maybe_unused]] uint8x16_t order) {
+#if defined(__aarch64__)
     return vreinterpretq_s32_u8(vqtbl1q_u8(vreinterpretq_u8_s32(v), order));
+#else
+    const int32x4_t r = vrev64q_s32(v);
+    return vcombine_s32(vget_high_s32(r), vget_low_s32(r));
+#endif
 }
 
 }  // namespace az

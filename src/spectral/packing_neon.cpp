@@ -4,7 +4,7 @@
 // k and bin 512 - k share a lane.
 #if defined(AZ_NEON_FAST_FORMS)
 
-#include <arm_neon.h>
+#include "neon_armv7.h"
 
 #include "fixed_point.h"
 #include "spectral/lanes_neon.h"

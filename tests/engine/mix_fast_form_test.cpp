@@ -127,6 +127,36 @@ TEST(MixFastForm, SpecialGainsAndOutOfRangeSamples) {
     }
 }
 
+// Gains and samples at the bottom of the float range, where a form whose
+// arithmetic flushes subnormals to zero (ARMv7 NEON) would differ if the
+// flush could reach the truncated sum: subnormal gains, and normal gains
+// near 2^-126 with samples of opposite signs whose products cancel to a
+// subnormal sum. The fixture checks that it makes such sums.
+TEST(MixFastForm, SubnormalGainsAndSums) {
+    Rng rng(126);
+    int subnormal_sums = 0;
+    for (int rep = 0; rep < 400; ++rep) {
+        // Exponents from 2^-149 (the least subnormal) to 2^-120.
+        auto tiny = [&rng] {
+            const uint32_t biased = rng.below(8);  // 0: subnormal
+            return std::bit_cast<float>((rng.next() & 0x807FFFFFu) | biased << 23);
+        };
+        const float ambient = tiny(), centre = rep % 4 == 0 ? 3.0f : tiny();
+        Block b = random_block(rng, 64);
+        for (std::size_t i = 0; i < b.cntr.size(); ++i) {
+            if (rng.below(2) == 0) {
+                b.left[i] = static_cast<int32_t>(rng.below(7)) - 3;
+                b.cntr[i] = static_cast<int32_t>(rng.below(7)) - 3;
+            }
+            const double s = static_cast<double>(b.left[i]) * static_cast<double>(ambient) +
+                             static_cast<double>(b.cntr[i]) * static_cast<double>(centre);
+            if (s != 0.0 && std::fabs(s) < 0x1p-126) ++subnormal_sums;
+        }
+        ASSERT_TRUE(same_mix(b, ambient, centre));
+    }
+    EXPECT_GT(subnormal_sums, 100);
+}
+
 TEST(MixFastForm, ShortAndOddLengths) {
     Rng rng(5);
     for (const int32_t n : {0, 1, 2, 3, 7, 255}) {

@@ -306,6 +306,56 @@ TEST_F(AudioZoomElement, FlushAndGapRestartTheStream) {
     }
 }
 
+// Empty buffers carry no audio, so whatever their timestamps (none, the
+// start, far ahead, the past) the stream goes on as if they were not there:
+// no drain, no restart, the one timeline.
+TEST_F(AudioZoomElement, EmptyBuffersNeverRestartTheStream) {
+    constexpr int rate = 48000;
+    constexpr std::size_t frames = 24 * 1024;
+    const std::vector<int16_t> in = aztest::stereo_noise(frames, 61);
+    const std::vector<Piece> pieces(frames / 1024, Piece{1024, 3.0f});
+    const GstClockTime stamps[] = {GST_CLOCK_TIME_NONE, 0, 1000 * GST_SECOND, 7 * GST_MSECOND};
+    Harness h(rate);
+    g_object_set(h.element(), "zoom", 3.0, nullptr);
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        h.push(std::vector<int16_t>(in.begin() + 2048 * k, in.begin() + 2048 * (k + 1)),
+               {pieces[k]}, frame_time(1024 * k, rate));
+        GstBuffer *empty = gst_buffer_new();
+        GST_BUFFER_PTS(empty) = stamps[k % std::size(stamps)];
+        ASSERT_EQ(gst_harness_push(h.get(), empty), GST_FLOW_OK);
+    }
+    h.eos();
+    EXPECT_EQ(h.pull(), expected_output(in, pieces, rate, 4.0f));
+}
+
+// Buffers cut anywhere in the byte stream, inside frames too (1 to 4999
+// bytes, single bytes among them): every frame is processed once, in order,
+// so the output is the uncut stream's. A stream that ends inside a frame
+// says so with a warning.
+TEST_F(AudioZoomElement, PartialFramesAreCarriedToTheNextBuffer) {
+    constexpr int rate = 44100;
+    constexpr std::size_t frames = 20000;
+    const std::vector<int16_t> in = aztest::stereo_noise(frames, 62);
+    const auto *bytes = reinterpret_cast<const guint8 *>(in.data());
+    Harness h(rate);
+    g_object_set(h.element(), "zoom", 2.5, nullptr);
+    aztest::Rng r(62);
+    for (std::size_t at = 0, k = 0; at < 4 * frames; ++k) {
+        const std::size_t n = std::min<std::size_t>(4 * frames - at, k % 5 == 0 ? 1 + k % 3 : 1 + r.below(4999));
+        GstBuffer *b = gst_buffer_new_memdup(bytes + at, n);
+        GST_BUFFER_PTS(b) = frame_time(at / 4, rate);
+        ASSERT_EQ(gst_harness_push(h.get(), b), GST_FLOW_OK);
+        at += n;
+    }
+    const guint8 half_frame[2] = {1, 2};
+    ASSERT_EQ(gst_harness_push(h.get(), gst_buffer_new_memdup(half_frame, 2)), GST_FLOW_OK);
+    h.eos();
+    EXPECT_EQ(h.pull(), expected_output(in, {{frames, 2.5f}}, rate, 4.0f));
+    EXPECT_NE(message_text(h.bus(), GST_MESSAGE_WARNING)
+                  .find("the stream ended inside a frame: its last 2 bytes"),
+              std::string::npos);
+}
+
 // 768 frames in time at the negotiated rate, added to upstream's latency,
 // whatever the zoom.
 TEST_F(AudioZoomElement, LatencyIs768FramesAtTheRate) {

@@ -97,7 +97,7 @@ def figure_methods(data, path):
             axes[0].plot(values(rs, "proj", index), values(rs, "inv", index), marker,
                          color=COLOURS[system], ms=4, alpha=0.7,
                          label=f"{system}: {'centre' if index == 0 else 'ambience'}")
-    lim = [-22, 14]
+    lim = [-10, 14]
     axes[0].plot(lim, lim, "k-", lw=0.8)
     axes[0].set_xlim(lim)
     axes[0].set_ylim(lim)
@@ -238,6 +238,19 @@ def method_summary(data):
     return d
 
 
+def dar_step(data, lower, upper):
+    """audiozoom's mean direct-to-ambient change gained from zoom `lower` to
+    `upper`, per ambience kind."""
+    if lower not in data["zooms"]:
+        return "not measured"
+    step = []
+    for amb in scenes.AMBIENCES:
+        mean = [np.mean(values(pick(data["records"], system="audiozoom", ambience=amb, zoom=z)))
+                for z in (lower, upper)]
+        step.append(f"{scenes.AMBIENCE_NAMES[amb]} {mean[1] - mean[0]:+.1f} dB")
+    return ", ".join(step)
+
+
 def band_noise(data, zoom):
     """audiozoom's mean centre gain on the noise scenes near 1, 4 and 8 kHz."""
     hz = np.array(data["band_hz"])
@@ -292,9 +305,7 @@ def write(data, docs):
                     f"{max(r['unexplained_db'] for r in az15):.0f}",
         "tone_mean": f"{np.mean([tones[f] for f in (40, 50, 63, 80, 100)]):.1f}",
         "band_noise": band_noise(data, zmax),
-        "dar34": ", ".join(
-            f"{scenes.AMBIENCE_NAMES[a]} {np.mean(values(pick(recs, system='audiozoom', ambience=a, zoom=zmax))) - np.mean(values(pick(recs, system='audiozoom', ambience=a, zoom=3.0))):+.1f} dB"
-            for a in scenes.AMBIENCES) if 3.0 in data["zooms"] else "n/a",
+        "dar34": dar_step(data, 3.0, zmax),
         "unexpl_ms": f"{max(r['unexplained_db'] for r in pick(recs, system='mid/side')):.0f}",
         "unexpl_sur": f"{min(r['unexplained_db'] for r in pick(recs, system='surround')):.0f} to "
                       f"{max(r['unexplained_db'] for r in pick(recs, system='surround')):.0f}",
