@@ -16,7 +16,8 @@
 // the function az::stem_isa, defined in stem's folder in a file named for
 // the instruction set (fft_avx2.cpp, mix_armv5e.cpp, ...). F(portable,
 // stem) in a tier's list takes the portable kernel back where it beats the
-// form of a tier below.
+// form of a tier below; F(fused, limiter) is the copy-free C++ limiter of
+// limiter_fused.h, a form of the ARM tiers.
 //
 // A new instruction set (ARMv7 NEON, WebAssembly SIMD128, ...) adds its
 // tier: one T(isa, runs) in AZ_TIERS of its architecture, after the tiers it
@@ -138,10 +139,12 @@
     F(portable, shift_right_pair) F(portable, shift_left_pair) F(portable, shift_left)                         \
     F(portable, restore_to_output) F(portable, from_host16) F(portable, to_host16)
 #else
-// AArch64 Advanced SIMD (src/*/*_neon.cpp); fill and overlap_add stay portable.
+// AArch64 Advanced SIMD (src/*/*_neon.cpp); fill and overlap_add stay
+// portable, and the limiter is the fused C++ one (limiter_fused.cpp), which
+// the compiler vectorises into fewer instructions than the NEON form.
 #define AZ_FORMS_neon(F)                                                                                       \
     F(neon, fft_forward) F(neon, fft_inverse) F(neon, bit_reverse) F(neon, split) F(neon, cpx_conj)            \
-    F(neon, separation) F(neon, highpass3) F(neon, mix_block) F(neon, limiter) F(neon, delay_subtract_to16)
+    F(neon, separation) F(neon, highpass3) F(neon, mix_block) F(fused, limiter) F(neon, delay_subtract_to16)
 #endif
 // clang-format on
 

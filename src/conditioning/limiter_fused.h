@@ -7,8 +7,8 @@
 // output sample, overlap word and tail word is written once. Every product,
 // shift and wrapping sum is the one of limiter_portable, so the result is
 // identical bit for bit. A form gives the two inner passes of its own
-// instruction set (limiter_armv5e.cpp, limiter_neon.cpp); included by those
-// files alone.
+// instruction set (limiter_armv5e.cpp) or the C++ ones (limiter_fused.cpp);
+// limiter_neon.cpp is its shape in NEON.
 #ifndef AZ_CONDITIONING_LIMITER_FUSED_H
 #define AZ_CONDITIONING_LIMITER_FUSED_H
 
