@@ -9,26 +9,14 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "bench_data.h"
 #include "forms.h"
 #include "tovelin_audiozoom.h"
 
 namespace {
 
-std::vector<int32_t> noise(std::size_t n, int shift, uint32_t seed) {
-    std::vector<int32_t> v(n);
-    for (auto &x : v) {
-        seed = seed * 1664525u + 1013904223u;
-        x = static_cast<int32_t>(seed) >> shift;
-    }
-    return v;
-}
-
-std::vector<ComplexQ31> spectrum(int shift, uint32_t seed) {
-    const std::vector<int32_t> w = noise(1024, shift, seed);
-    std::vector<ComplexQ31> s(512);
-    for (int k = 0; k < 512; ++k) s[k] = {w[2 * k], w[2 * k + 1]};
-    return s;
-}
+using azbench::noise;
+using azbench::spectrum;
 
 void BM_Fill(benchmark::State &state) {
     const azbench::FormsScope forms(state);

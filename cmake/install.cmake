@@ -7,7 +7,8 @@
 #          lv2/audiozoom.lv2/ (when the plug-in is built: lv2/CMakeLists.txt)
 #   lib/<multiarch>/gstreamer-1.0/   libgstaudiozoom.so, the GStreamer plugin
 #          (when it is built; component gstreamer: gst/CMakeLists.txt)
-#   include/  tovelin_audiozoom.h, tovelin_audiozoom.hpp
+#   include/  tovelin_audiozoom.h, tovelin_audiozoom.hpp,
+#          tovelin_audiozoom_multi.h (the static library's instances)
 #   bin/   audiozoom (when the tool is built)
 #   share/doc/tovelin-audiozoom/LICENSE   the licence (BSD-2-Clause)
 #   lib/python3.X/dist-packages/   the Python module audiozoom (when it is
@@ -25,6 +26,7 @@ install(TARGETS az_shared az_static EXPORT TovelinAudioZoomTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/tovelin_audiozoom.h
               ${PROJECT_SOURCE_DIR}/include/tovelin_audiozoom.hpp
+              ${PROJECT_SOURCE_DIR}/include/tovelin_audiozoom_multi.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE

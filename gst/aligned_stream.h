@@ -30,7 +30,7 @@ class AlignedStream {
 public:
     static constexpr std::size_t latency_frames = tovelin::AudioZoom::latency_frames;
 
-    /** Claims the process's one live instance (at 48000 Hz until set_rate);
+    /** Creates the stream's own instance (at 48000 Hz until set_rate);
      *  throws what tovelin::AudioZoom's constructor throws. */
     explicit AlignedStream(float zoom_max) : az_(48000, zoom_max) {}
 

@@ -12,9 +12,9 @@
 // Stream restarts: a flush (seek) drops what is held; a timestamp
 // discontinuity or a change of rate drains what is held, then restarts.
 //
-// The library keeps process-wide state, so only one element may be active
-// (PAUSED or PLAYING) per process: a second one fails to start with an
-// element error.
+// Each element owns its working state (the plug-in embeds the static
+// library), so any number may be active in a pipeline or a process, each
+// in its own streaming thread.
 #include <gst/audio/audio.h>
 
 #include <new>
@@ -132,13 +132,8 @@ static gboolean gst_audio_zoom_start(GstBaseTransform *trans) {
     AlignedStream *stream = nullptr;
     try {
         stream = new AlignedStream(zoom_max);
-    } catch (const std::invalid_argument &e) {  // a logic_error too: caught first
+    } catch (const std::invalid_argument &e) {
         GST_ELEMENT_ERROR(self, LIBRARY, SETTINGS, ("%s", e.what()), (nullptr));
-        return FALSE;
-    } catch (const std::logic_error &e) {
-        GST_ELEMENT_ERROR(self, RESOURCE, BUSY,
-                          ("another audiozoom element is active in this process: %s", e.what()),
-                          ("stop the other audiozoom element before starting this one"));
         return FALSE;
     } catch (const std::bad_alloc &) {
         GST_ELEMENT_ERROR(self, RESOURCE, NO_SPACE_LEFT, ("out of memory for the audio zoom"),
@@ -160,7 +155,7 @@ static gboolean gst_audio_zoom_stop(GstBaseTransform *trans) {
     AlignedStream *stream = self->stream;
     self->stream = nullptr;
     GST_OBJECT_UNLOCK(self);
-    delete stream;  // frees the live instance for another element
+    delete stream;
     self->rate_hz = 0;
     return TRUE;
 }

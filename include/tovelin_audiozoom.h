@@ -41,7 +41,9 @@
  * Threads: no call takes a lock. Several buffers and the high-pass filter
  * memories (iir32str) are process-wide, so only one instance may be inside a
  * processing call at any time in a process, and instances processed one
- * after another share the high-pass filter memories.
+ * after another share the high-pass filter memories. (A host that embeds the
+ * static library may instead create instances that own that state, any
+ * number of them, concurrently: tovelin_audiozoom_multi.h.)
  *
  * Notation used in every block below.
  *   Qn      a signed word w that stands for w / 2^n: Q31 and Q15 factors,

@@ -18,25 +18,31 @@
  *     processing resumes after such a pause the stream is restarted first, so
  *     no audio from before the pause comes out (the library alone would
  *     replay what its pipeline held when the pause began);
- *   - one live instance per process: the library keeps process-wide state
- *     (block buffers, filter memories), so a second AudioZoom while one is
- *     alive fails with std::logic_error. The rule holds per copy of the
- *     library: a plug-in that embeds the static library has its own.
+ *   - instances: built against the shared library, one live object per
+ *     process, since its C ABI keeps working state process-wide (block
+ *     buffers, filter memories): a second AudioZoom while one is alive fails
+ *     with std::logic_error. Built against the static library (whose CMake
+ *     target defines TOVELIN_AUDIOZOOM_MULTI_INSTANCE, or defined by hand),
+ *     every object owns its working state (tovelin_audiozoom_multi.h): any
+ *     number may be alive and run concurrently, one thread per object, each
+ *     giving what a lone object gives. one_instance_per_process tells which.
  *
  *     tovelin::AudioZoom zoom(48000, 4.0f);   // processed from the start
  *     zoom.set_zoom(2.0f);
  *     zoom.process(in, out);                  // interleaved stereo int16
  *     zoom.drain(tail);                       // the latency_frames still held
  *
- * The object owns one instance of the library's instance layer and sets its
- * zoom_max through the public instance record: a restart then needs only the
- * rate configuration, which allocates nothing and may run on an audio thread.
+ * The object owns one instance of the library (of its instance layer, or of
+ * tovelin_audiozoom_multi.h) and sets its zoom_max through the public
+ * instance record: a restart then needs only the rate configuration, which
+ * allocates nothing and may run on an audio thread.
  * process_frames, reset and drain (and process and set_zoom with valid
  * arguments) allocate nothing, take no lock and make no system call.
  *
  * Errors are reported with exceptions: std::invalid_argument for a rate,
  * zoom_max, position or buffer size outside the policy, std::logic_error for
- * a second live object, std::bad_alloc when the library cannot obtain memory.
+ * a second live object of the shared library, std::bad_alloc when the
+ * library cannot obtain memory.
  * Real-time hosts that must not throw pass host values through clamp_zoom and
  * check sizes themselves.
  *
@@ -69,6 +75,9 @@
 #include <utility>
 
 #include "tovelin_audiozoom.h"
+#if defined(TOVELIN_AUDIOZOOM_MULTI_INSTANCE)
+#include "tovelin_audiozoom_multi.h"
+#endif
 
 namespace tovelin {
 
@@ -192,8 +201,63 @@ inline std::string unsupported_rate_message(double rate_hz) {
     return text + " Hz";
 }
 
+// The two builds' classes have different names for the linker, so a program
+// may hold both (a test that links the static library and also checks the
+// shared library's rule) without two definitions of one class.
+#if defined(TOVELIN_AUDIOZOOM_MULTI_INSTANCE)
+inline namespace multi_instance {
+#else
+inline namespace shared_abi {
+#endif
+
+#if defined(TOVELIN_AUDIOZOOM_MULTI_INSTANCE)
+// An instance with its own working state (tovelin_audiozoom_multi.h).
+class LibraryInstance {
+public:
+    static constexpr bool one_per_process = false;
+    bool create() noexcept { return (az_ = tovelin_audiozoom_create()) != nullptr; }
+    void destroy() noexcept { tovelin_audiozoom_destroy(az_); }
+    AudioZoomInstance *record() const noexcept { return tovelin_audiozoom_record(az_); }
+    // The rate configuration, then the instance's own high-pass memories
+    // cleared.
+    void restart(int32_t code) noexcept {
+        tovelin_audiozoom_rate_config(az_, code);
+        std::memset(tovelin_audiozoom_highpass(az_), 0, 3 * sizeof(AzBiquadState));
+    }
+    void set_position(float zoom) noexcept { tovelin_audiozoom_zoom_config(az_, zoom); }
+    void exe(const int16_t *in, int16_t *out, int32_t count) noexcept { tovelin_audiozoom_exe(az_, in, out, count); }
+
+private:
+    TovelinAudioZoom *az_ = nullptr;
+};
+#else
+// An instance of the shared library's instance layer, on its process-wide
+// working state.
+class LibraryInstance {
+public:
+    static constexpr bool one_per_process = true;
+    bool create() noexcept { return (inst_ = Orvalis_AudioZoom_Init()) != nullptr; }
+    void destroy() noexcept { Orvalis_AudioZoom_DeInit(inst_); }
+    AudioZoomInstance *record() const noexcept { return inst_; }
+    // The rate configuration, then the process-wide high-pass memories
+    // cleared.
+    void restart(int32_t code) noexcept {
+        Orvalis_AudioZoom_SamplingRateConfig(inst_, code);
+        std::memset(iir32str, 0, sizeof iir32str);
+    }
+    void set_position(float zoom) noexcept { Orvalis_AudioZoom_ZoomPosConfig(inst_, zoom); }
+    void exe(const int16_t *in, int16_t *out, int32_t count) noexcept { Orvalis_AudioZoom_Exe(inst_, in, out, count); }
+
+private:
+    AudioZoomInstance *inst_ = nullptr;
+};
+#endif
+
 class AudioZoom {
 public:
+    /** True where only one object may be alive in a process (built against
+     *  the shared library), false where each object owns its working state. */
+    static constexpr bool one_instance_per_process = LibraryInstance::one_per_process;
     /** Delay of a processed stream, in frames. */
     static constexpr int latency_frames = AZ_LATENCY_FRAMES;
     /** Most frames handed to the library in one processing call. */
@@ -210,29 +274,29 @@ public:
      *  audiozoom_rates) with the given zoom_max (valid_zoom_max). The
      *  position starts at 1.0. Throws std::invalid_argument for a rate or
      *  zoom_max outside the policy, std::logic_error if another AudioZoom is
-     *  alive, std::bad_alloc if the library cannot obtain memory. */
+     *  alive where one_instance_per_process, std::bad_alloc if the library
+     *  cannot obtain memory. */
     AudioZoom(int rate_hz, float zoom_max, Mode mode = Mode::constant_latency)
         : rate_hz_(rate_hz), zoom_max_(zoom_max), mode_(mode) {
         const std::optional<int32_t> code = audiozoom_rate_code(rate_hz);
         if (!code) throw std::invalid_argument(unsupported_rate_message(rate_hz));
         if (!valid_zoom_max(zoom_max)) throw std::invalid_argument(zoom_max_range_message());
-        if (live_.exchange(true))
-            throw std::logic_error("only one audio-zoom instance may be live in a process: the "
-                                   "library's block buffers and filter memories are shared");
-        inst_ = Orvalis_AudioZoom_Init();
-        if (inst_ == nullptr) {
-            live_ = false;
+        if (one_instance_per_process && live_.exchange(true))
+            throw std::logic_error("only one audio-zoom instance may be live in a process with the "
+                                   "shared library: its block buffers and filter memories are shared");
+        if (!inst_.create()) {
+            if (one_instance_per_process) live_ = false;
             throw std::bad_alloc();
         }
         code_ = *code;
-        inst_->zoom_max = zoom_max;
+        inst_.record()->zoom_max = zoom_max;
         reset();  // a new stream owes nothing to an earlier object's filter memories
         apply_zoom();
     }
 
     ~AudioZoom() {
-        Orvalis_AudioZoom_DeInit(inst_);
-        live_ = false;
+        inst_.destroy();
+        if (one_instance_per_process) live_ = false;
     }
 
     AudioZoom(const AudioZoom &) = delete;
@@ -256,17 +320,16 @@ public:
         if (!valid_zoom_max(zoom_max)) throw std::invalid_argument(zoom_max_range_message());
         zoom_max_ = zoom_max;
         zoom_ = std::min(zoom_, zoom_max);
-        inst_->zoom_max = zoom_max;
+        inst_.record()->zoom_max = zoom_max;
     }
 
     /** Restarts the stream (flush or seek): everything held inside is
-     *  dropped, including the high-pass memories the library keeps
-     *  process-wide (iir32str), so no audio from before comes out; the output
+     *  dropped, including the high-pass memories (with the shared library
+     *  its process-wide iir32str), so no audio from before comes out; the output
      *  starts again with 512 zero frames and the delay of a fresh stream.
      *  Allocates nothing. */
     void reset() noexcept {
-        Orvalis_AudioZoom_SamplingRateConfig(inst_, code_);
-        std::memset(iir32str, 0, sizeof iir32str);
+        inst_.restart(code_);
         processed_since_restart_ = false;
     }
 
@@ -317,8 +380,7 @@ public:
             const std::size_t n =
                 std::min(frames - done, static_cast<std::size_t>(max_frames_per_call));
             // The count is the number of 16-bit values, both channels together.
-            Orvalis_AudioZoom_Exe(inst_, in + 2 * done, out + 2 * done,
-                                  static_cast<int32_t>(2 * n));
+            inst_.exe(in + 2 * done, out + 2 * done, static_cast<int32_t>(2 * n));
             done += n;
         }
     }
@@ -357,11 +419,11 @@ private:
                 processed_since_restart_ = true;
             }
         }
-        Orvalis_AudioZoom_ZoomPosConfig(inst_, position);
+        inst_.set_position(position);
     }
 
-    inline static std::atomic<bool> live_{false};
-    AudioZoomInstance *inst_ = nullptr;
+    inline static std::atomic<bool> live_{false};  // where one_instance_per_process
+    LibraryInstance inst_;
     int rate_hz_;
     int32_t code_ = 0;
     float zoom_max_;
@@ -370,6 +432,8 @@ private:
     bool paused_ = false;                   // pass_through: last call passed through
     bool processed_since_restart_ = false;  // pass_through: pipeline holds audio
 };
+
+}  // inline namespace
 
 }  // namespace tovelin
 

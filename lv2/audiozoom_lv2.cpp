@@ -1,7 +1,9 @@
 // audiozoom.lv2: the audio-zoom effect as an LV2 plug-in. A thin adapter
 // from the host's float ports to tovelin::AudioZoom, which carries every rule
-// of the effect (zoom range, constant latency, one live instance); nothing
-// here decides how the audio is zoomed.
+// of the effect (zoom range, constant latency); nothing here decides how the
+// audio is zoomed. Each instance owns its working state (the plug-in embeds
+// the static library), so a host may create as many as it likes and run
+// them on any threads, one thread per instance at a time.
 //
 // Ports (audiozoom.ttl): 0, 1 audio in left/right; 2, 3 audio out left/right;
 // 4 amount (0..1 onto positions 1.1..zoom_max, amount.h); 5 zoom_max;
@@ -96,7 +98,7 @@ LV2_Handle instantiate(const LV2_Descriptor *, double rate, const char *,
     }
     try {
         return new Plugin(*rate_hz);
-    } catch (const std::exception &e) {  // a second live instance, or no memory
+    } catch (const std::exception &e) {  // no memory
         lv2_log_error(&logger, "audiozoom.lv2: cannot create an instance: %s\n", e.what());
         return nullptr;
     }

@@ -90,15 +90,12 @@ AudioZoom::Mode to_mode(const std::string &name) {
     throw py::value_error("mode must be 'constant_latency' or 'pass_through', not '" + name + "'");
 }
 
-// The policy's one live instance, as a Python exception that says what to do.
+// The module embeds the static library: every object owns its working
+// state, so any number may be open and process in parallel threads.
+static_assert(!AudioZoom::one_instance_per_process);
+
 std::unique_ptr<AudioZoom> make_audiozoom(int rate, float zoom_max, AudioZoom::Mode mode) {
-    try {
-        return std::make_unique<AudioZoom>(rate, zoom_max, mode);
-    } catch (const std::logic_error &e) {
-        if (dynamic_cast<const std::invalid_argument *>(&e) != nullptr) throw;
-        throw std::runtime_error(std::string(e.what()) +
-                                 "; close the other AudioZoom (or use it in a with block) first");
-    }
+    return std::make_unique<AudioZoom>(rate, zoom_max, mode);
 }
 
 Block check_block(py::handle obj, const char *name) {

@@ -39,8 +39,7 @@ float to_zoom_max(py::handle obj);
 float checked_zoom(double z, float zoom_max);
 // 'constant_latency' or 'pass_through'.
 tovelin::AudioZoom::Mode to_mode(const std::string &name);
-// A new AudioZoom; the policy's one live instance as a RuntimeError that
-// says what to do.
+// A new AudioZoom with its own working state.
 std::unique_ptr<tovelin::AudioZoom> make_audiozoom(int rate, float zoom_max,
                                                    tovelin::AudioZoom::Mode mode);
 

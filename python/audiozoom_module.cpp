@@ -3,8 +3,9 @@
 // every front end follows (stream.h); whole signals go through the audiozoom
 // tool's own schedule, runner (latency compensation) and 16-bit conversion
 // (signals.cpp), so a signal zoomed here equals the tool's output file sample
-// for sample. The library is embedded (static), as in the plug-ins: this
-// module has its own one-live-instance slot and process-wide filter memories.
+// for sample. The library is embedded (static), as in the plug-ins: every
+// object owns its working state, so any number may be open and process in
+// parallel threads.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
@@ -44,10 +45,10 @@ to 16 bits). Results have the input's dtype.
         tail = az.drain()
 
 Rules: rates 16000, 22050, 24000, 32000, 44100 and 48000 Hz; zoom_max from
-1.2 to 1000; positions from 0 to zoom_max. Only one AudioZoom may be open in a
-process at a time (the library keeps process-wide filter memories); a second
-raises RuntimeError. Processing releases the GIL; Ctrl-C (KeyboardInterrupt)
-stops it within 2048 frames.)";
+1.2 to 1000; positions from 0 to zoom_max. Any number of AudioZoom objects may
+be open, each with its own state; processing releases the GIL, so objects used
+from different threads run in parallel; Ctrl-C (KeyboardInterrupt) stops it
+within 2048 frames.)";
 
     py::class_<Stream>(m, "AudioZoom", R"(A zoomed stereo stream, block by block.
 
@@ -63,9 +64,8 @@ Processed positions below the law's start 1.1 are sent to the library as 1.1
 (close to neutral), so the gains stay within the law's range.
 
 The position starts at 1.0. Use it as a context manager, or call close(), to
-free the process's one instance. Raises ValueError for a rate or zoom_max
-outside the rules, TypeError for values of the wrong type, RuntimeError while
-another AudioZoom is open.)")
+free its instance at once. Raises ValueError for a rate or zoom_max outside
+the rules, TypeError for values of the wrong type.)")
         .def(py::init<py::handle, py::handle, const std::string &>(), py::arg("rate") = 48000,
              py::arg("zoom_max") = 4.0, py::arg("mode") = "constant_latency",
              "__init__(self, rate=48000, zoom_max=4.0, mode='constant_latency')\n--\n\nSee help(AudioZoom).")
@@ -102,7 +102,7 @@ stream's (512 zero frames first).)")
              R"(close(self)
 --
 
-Free the instance, so that another AudioZoom may be opened. Further calls
+Free the instance now (it is also freed with the object). Further calls
 raise ValueError; closing twice is allowed.)")
         .def("__enter__", [](py::object self) { return self; }, "__enter__(self)\n--\n\nReturns the stream itself.")
         .def("__exit__", [](Stream &s, py::args) { s.close(); }, "__exit__(self, *exc_info)\n--\n\nCloses the stream.")
@@ -137,8 +137,8 @@ zoom_max: position of the full effect, 1.2 to 1000.
 Exactly the audiozoom tool's output for the same input and options: the
 library's latency is compensated; a signal whose positions never rise above
 1.0 is returned unchanged, otherwise positions below 1.1 are processed as
-1.1. Returns an array of x's dtype. It uses the
-process's one instance: RuntimeError while an AudioZoom is open.)");
+1.1. Returns an array of x's dtype. Releases the GIL: calls from different
+threads run in parallel.)");
 
     m.def("zoom_gains", &azpy::zoom_gains, py::arg("zoom"), py::arg("zoom_max") = 4.0,
           R"(zoom_gains(zoom, zoom_max=4.0)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the optimised native build, the
 # AddressSanitizer + UndefinedBehaviorSanitizer build, short seeded runs of
-# the libFuzzer targets, the ARMv5TE and AArch64 builds under qemu-user, and
-# the WebAssembly build with its npm package and page (scripts/wasm.sh).
+# the libFuzzer targets, the ThreadSanitizer build of the concurrency tests,
+# the ARMv5TE and AArch64 builds under qemu-user, and the WebAssembly build
+# with its npm package and page (scripts/wasm.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,7 +24,23 @@ for preset in default sanitize fuzz; do
   fi
 done
 
+# The ThreadSanitizer build of the concurrency tests (a minute on two
+# cores) runs beside the cross builds; its log follows at the end.
+mkdir -p build
+(cmake --preset tsan >/dev/null && cmake --build --preset tsan -j "${jobs}" &&
+   ctest --preset tsan -j "${jobs}") >build/tsan.log 2>&1 &
+tsan_pid=$!
+
 bash scripts/test-cross.sh
+
+tsan_status=0
+wait "${tsan_pid}" || tsan_status=$?
+echo "=== tsan ==="
+cat build/tsan.log
+if (( tsan_status != 0 )); then
+  echo "tsan: FAILED (log above)" >&2
+  exit 1
+fi
 
 wasm_status=0
 wait "${wasm_pid}" || wasm_status=$?

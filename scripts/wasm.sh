@@ -62,3 +62,5 @@ fi
 
 echo "=== wasm package and page (node --test, headless Chromium) ==="
 AZ_TOOL="${tool}" AZ_SCREENSHOT="${screenshot}" node --test web/test/package.test.mjs web/test/page.test.mjs
+echo "=== wasm package, portable build (AZ_PORTABLE=1) ==="
+AZ_TOOL="${tool}" AZ_PORTABLE=1 node --test web/test/package.test.mjs

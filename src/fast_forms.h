@@ -12,7 +12,8 @@
 
 #include "kernels.h"
 
-// The tiers of this build, lowest first: portable, then AZ_TIERS in order.
+// The tiers of this build, lowest first: portable, then AZ_TIERS in order
+// (avx2; armv5e; armv5e, neon; neon; wasm).
 enum class AzTier : int {
     portable,
 #define AZ_TIER_ENUMERATOR(isa, runs) isa,

@@ -109,6 +109,11 @@
 #define AZ_TIERS(T) T(armv5e, true)
 #elif defined(AZ_NEON_FAST_FORMS)
 #define AZ_TIERS(T) T(neon, true)
+#elif defined(AZ_WASM_SIMD_FAST_FORMS)
+// The library's SIMD build for WebAssembly: an engine checks SIMD when it
+// compiles the module, and the package loads the portable build where it
+// lacks it, so the tier runs wherever this build is loaded.
+#define AZ_TIERS(T) T(wasm, true)
 #else
 #define AZ_TIERS(T)
 #endif
@@ -146,6 +151,8 @@
     F(neon, fft_forward) F(neon, fft_inverse) F(neon, bit_reverse) F(neon, split) F(neon, cpx_conj)            \
     F(neon, separation) F(neon, highpass3) F(neon, mix_block) F(fused, limiter) F(neon, delay_subtract_to16)
 #endif
+// WebAssembly SIMD128 (src/*/*_wasm.cpp).
+#define AZ_FORMS_wasm(F) F(wasm, fft_forward) F(wasm, fft_inverse)
 // clang-format on
 
 namespace az {

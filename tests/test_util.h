@@ -87,5 +87,11 @@ inline std::vector<int16_t> stereo_noise(std::size_t frames, uint32_t seed, int 
 // both (the record is the library's C type, in the global namespace).
 inline bool operator==(const ComplexQ31 &a, const ComplexQ31 &b) { return a.re == b.re && a.im == b.im; }
 inline void PrintTo(const ComplexQ31 &c, std::ostream *os) { *os << "{" << c.re << ", " << c.im << "}"; }
+inline bool operator==(const AzBiquadState &a, const AzBiquadState &b) {
+    return a.x1 == b.x1 && a.x2 == b.x2 && a.y1 == b.y1 && a.y2 == b.y2 && a.residue == b.residue;
+}
+inline void PrintTo(const AzBiquadState &s, std::ostream *os) {
+    *os << "{" << s.x1 << ", " << s.x2 << ", " << s.y1 << ", " << s.y2 << ", " << s.residue << "}";
+}
 
 #endif

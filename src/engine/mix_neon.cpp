@@ -40,6 +40,18 @@ void mix_block_neon(int32_t *left, int32_t *right, const int32_t *cntr, int32_t 
                     float ambient_gain) {
     const float32x4_t ambient = vdupq_n_f32(ambient_gain), centre = vdupq_n_f32(centre_gain);
     int32_t i = 0;
+    // Eight samples per turn: six independent chains of conversion,
+    // products, sum and conversion back, for an in-order core to overlap.
+    for (; i + 8 <= n; i += 8) {
+        const float32x4_t q0 = vmulq_f32(vcvtq_f32_s32(vld1q_s32(cntr + i)), centre);
+        const float32x4_t q1 = vmulq_f32(vcvtq_f32_s32(vld1q_s32(cntr + i + 4)), centre);
+        const int32x4_t l0 = mix4(vld1q_s32(left + i), q0, ambient), l1 = mix4(vld1q_s32(left + i + 4), q1, ambient);
+        const int32x4_t r0 = mix4(vld1q_s32(right + i), q0, ambient), r1 = mix4(vld1q_s32(right + i + 4), q1, ambient);
+        vst1q_s32(left + i, l0);
+        vst1q_s32(left + i + 4, l1);
+        vst1q_s32(right + i, r0);
+        vst1q_s32(right + i + 4, r1);
+    }
     for (; i + 4 <= n; i += 4) {
         const float32x4_t q = vmulq_f32(vcvtq_f32_s32(vld1q_s32(cntr + i)), centre);
         vst1q_s32(left + i, mix4(vld1q_s32(left + i), q, ambient));

@@ -101,6 +101,9 @@ inline int norm_shift7_clz(int64_t x) { return clz_norm_shift<7>(x); }
 // gain_quotient<norm_shift3_clz, norm_shift7_clz> of two bands at once, in
 // 64-bit lanes, as the AArch64 separation computes it (separation_neon.cpp).
 void gain_quotient_pair_neon(const BandStats cur[2], const BandStats avg[2], GainQuotient out[2]);
+// gain_of_quotient<div31_by_divide> of two quotients at once, the root and
+// the floor in lanes, as the AArch64 separation computes them.
+void gain_pair_neon(const GainQuotient qt[2], const int32_t *sqrt_tab, int32_t out[2]);
 #endif
 
 #if defined(AZ_ARMV5E_FAST_FORMS)

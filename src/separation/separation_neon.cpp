@@ -3,9 +3,10 @@
 // (clz_norm_shift) and the 31-step restoring division as one 64-bit UDIV
 // (div31_by_divide); both compute the portable functions exactly (the tests
 // compare them on extreme words). With NEON where the band table allows:
-// - the band sums four bins per turn (the sums wrap at 32 bits, so their
-//   order is free), then the bands' statistics and the update of their
-//   averages two bands at a time in 64-bit lanes;
+// - the band sums as one running pass over the bins (the sums wrap at 32
+//   bits, so their order is free), then the bands' statistics and the
+//   update of their averages two bands at a time in 64-bit lanes, and on
+//   AArch64 the operands of their quotients too;
 // - the output as one pass over all bins with a per-bin gain, once every
 //   band's gain is known (the gains read only the channel spectra and the
 //   averages, which the output does not touch), four bins per turn.
@@ -34,28 +35,30 @@ inline GainQuotient quotient_of(const BandStats &cur, const BandStats &avg) { re
 constexpr auto kDiv31 = div31_armv5e;
 #endif
 
-// The band sums SL, SR of bins lo <= k < hi (as band_stats), into entry b
-// of sums (SL.re, SL.im, SR.re, SR.im).
-void band_sums_neon(const ComplexQ31 *left, const ComplexQ31 *right, int32_t lo, int32_t hi, int32_t b,
-                    int32_t sums[4][AZ_MAX_BANDS]) {
-    int32x4_t al = vdupq_n_s32(0), ar = vdupq_n_s32(0);  // {re, im, re, im}
-    int32_t k = lo;
-    for (; k + 4 <= hi; k += 4) {
-        const int32x4x2_t l = vld1q_s32_x2(&left[k].re), r = vld1q_s32_x2(&right[k].re);
-        al = vaddq_s32(al, vaddq_s32(l.val[0], l.val[1]));
-        ar = vaddq_s32(ar, vaddq_s32(r.val[0], r.val[1]));
+// The band sums as one running pass over bins 0 .. edges[bands] (edges from
+// 0, non-decreasing): runs[b] = the sums {SL.re, SL.im, SR.re, SR.im} of all
+// bins before edges[b], so band b's sums are runs[b + 1] - runs[b], exact
+// because every sum wraps at 32 bits. Two bins per turn, both parts of each
+// in the lanes {re, im, re, im}; an odd bin at a band's end alone.
+void running_sums(const ComplexQ31 *left, const ComplexQ31 *right, const int32_t *edges, int32_t bands,
+                  int32x4_t *runs) {
+    int32x4_t al = vdupq_n_s32(0), ar = vdupq_n_s32(0);
+    runs[0] = al;
+    int32_t k = 0;
+    for (int32_t b = 0; b < bands; ++b) {
+        const int32_t hi = edges[b + 1];
+        for (; k + 2 <= hi; k += 2) {
+            al = vaddq_s32(al, vld1q_s32(&left[k].re));
+            ar = vaddq_s32(ar, vld1q_s32(&right[k].re));
+        }
+        if (k < hi) {
+            al = vaddq_s32(al, vcombine_s32(vld1_s32(&left[k].re), vdup_n_s32(0)));
+            ar = vaddq_s32(ar, vcombine_s32(vld1_s32(&right[k].re), vdup_n_s32(0)));
+            ++k;
+        }
+        runs[b + 1] = vcombine_s32(vadd_s32(vget_low_s32(al), vget_high_s32(al)),
+                                   vadd_s32(vget_low_s32(ar), vget_high_s32(ar)));
     }
-    const int32x2_t sl = vadd_s32(vget_low_s32(al), vget_high_s32(al));
-    const int32x2_t sr = vadd_s32(vget_low_s32(ar), vget_high_s32(ar));
-    ComplexQ31 suml{vget_lane_s32(sl, 0), vget_lane_s32(sl, 1)}, sumr{vget_lane_s32(sr, 0), vget_lane_s32(sr, 1)};
-    for (; k < hi; ++k) {
-        suml = {add32(suml.re, left[k].re), add32(suml.im, left[k].im)};
-        sumr = {add32(sumr.re, right[k].re), add32(sumr.im, right[k].im)};
-    }
-    sums[0][b] = suml.re;
-    sums[1][b] = suml.im;
-    sums[2][b] = sumr.re;
-    sums[3][b] = sumr.im;
 }
 
 // weight_q31 of two 64-bit lanes: low(x >> 31) c + ((x & 0x7FFFFFFF) c >> 31).
@@ -74,10 +77,12 @@ struct BandColumns {
 
 // stats_of_sums and smooth_band of bands b, b + 1: both bands in the two
 // 64-bit lanes. The sums wrap at 64 bits, as add64 and sub64.
-void stats_and_averages_pair(const int32_t sums[4][AZ_MAX_BANDS], int64_t *const averages[4], int32_t b,
+// Their sums are sum0, sum1, each {SL.re, SL.im, SR.re, SR.im}.
+void stats_and_averages_pair(int32x4_t sum0, int32x4_t sum1, int64_t *const averages[4], int32_t b,
                              BandColumns &out) {
-    const int32x2_t lr = vld1_s32(&sums[0][b]), li = vld1_s32(&sums[1][b]);
-    const int32x2_t rr = vld1_s32(&sums[2][b]), ri = vld1_s32(&sums[3][b]);
+    const int32x4x2_t z = vzipq_s32(sum0, sum1);  // {left re, left im}, {right re, right im}
+    const int32x2_t lr = vget_low_s32(z.val[0]), li = vget_high_s32(z.val[0]);
+    const int32x2_t rr = vget_low_s32(z.val[1]), ri = vget_high_s32(z.val[1]);
     const int64x2_t cur[4] = {vmlal_s32(vmull_s32(lr, lr), li, li), vmlal_s32(vmull_s32(rr, rr), ri, ri),
                               vmlal_s32(vmull_s32(lr, rr), li, ri), vmlsl_s32(vmull_s32(li, rr), lr, ri)};
     const int32x2_t past = vdup_n_s32(kAvgPastQ31), now = vdup_n_s32(kAvgNewQ31);
@@ -151,16 +156,37 @@ inline void gain_quotient_lanes(const int64x2_t cur[4], const int64x2_t avg[4], 
     *num = vshrn_n_s64(vmull_s32(low_asr_lanes(num1, sh3), low_asr_lanes(num2, sh4)), 31);
     *den = vshrn_n_s64(vmull_s32(low_asr_lanes(den1, sh3), low_asr_lanes(den2, sh4)), 31);
 }
+
+// gain_of_quotient<div31_by_divide> of the two lanes: the division per lane
+// (one UDIV each), the table root and the floor in lanes. A lane with
+// den <= 0 takes the floor; its root is taken of 0 and discarded.
+inline int32x2_t gains_of_quotients(int32x2_t num, int32x2_t den, const int32_t *sqrt_tab) {
+    const int32_t d0 = vget_lane_s32(den, 0), d1 = vget_lane_s32(den, 1);
+    const int32_t q0 = d0 > 0 ? div31_by_divide(vget_lane_s32(num, 0), d0) : 0;
+    const int32_t q1 = d1 > 0 ? div31_by_divide(vget_lane_s32(num, 1), d1) : 0;
+    // sqrt_interp with the weight mask 0xFFF (fsqrt): entries i, i + 1 of
+    // each lane by one 64-bit load, transposed into t0 = table[i] and
+    // t1 = table[i + 1].
+    const int32x2_t q = vset_lane_s32(q1, vdup_n_s32(q0), 1);
+    const int32x2_t f = vshl_n_s32(vand_s32(vshr_n_s32(q, 1), vdup_n_s32(0xFFF)), 11);
+    const int32x2x2_t t = vtrn_s32(vld1_s32(sqrt_tab + (q0 >> 20)), vld1_s32(sqrt_tab + (q1 >> 20)));
+    const int64x2_t d = vmlsl_s32(vmull_s32(t.val[1], f), t.val[0], f);
+    const int32x2_t root = vadd_s32(t.val[0], vshrn_n_s64(d, 31));
+    const uint32x2_t floored = vorr_u32(vcle_s32(root, vdup_n_s32(kGainThresholdQ31)), vcle_s32(den, vdup_n_s32(0)));
+    return vbsl_s32(floored, vdup_n_s32(kGainFloorQ31), root);
+}
 #endif  // __aarch64__
 
-// ((l g + r g) >> 32) scale >> 31 per lane, low words (write_band's parts).
+// ((l g + r g) >> 32) scale >> 31 per lane, low words (write_band's parts),
+// for a band gain g (0 <= g < 2^31). The high words of the exact 64-bit sums
+// are taken by UZP2; then t = (l g + r g) >> 32 lies above -2^31 (|l + r| <=
+// 2^32 and g < 2^31), so SQDMULH's (2 t scale) >> 32 never saturates and
+// equals low((t scale) >> 31).
 inline int32x4_t centre_part(int32x4_t l, int32x4_t r, int32x4_t g, int32x4_t scale) {
-    int64x2_t lo = vmlal_s32(vmull_s32(vget_low_s32(l), vget_low_s32(g)), vget_low_s32(r), vget_low_s32(g));
-    int64x2_t hi = vmlal_high_s32(vmull_high_s32(l, g), r, g);
-    const int32x4_t t = vshrn_high_n_s64(vshrn_n_s64(lo, 32), hi, 32);
-    lo = vmull_s32(vget_low_s32(t), vget_low_s32(scale));
-    hi = vmull_high_s32(t, scale);
-    return vshrn_high_n_s64(vshrn_n_s64(lo, 31), hi, 31);
+    const int64x2_t lo = vmlal_s32(vmull_s32(vget_low_s32(l), vget_low_s32(g)), vget_low_s32(r), vget_low_s32(g));
+    const int64x2_t hi = vmlal_high_s32(vmull_high_s32(l, g), r, g);
+    const int32x4_t t = vuzpq_s32(vreinterpretq_s32_s64(lo), vreinterpretq_s32_s64(hi)).val[1];
+    return vqdmulhq_s32(t, scale);
 }
 
 // Output of bins [0, end) with gains[k] for bin k: write_band's arithmetic.
@@ -194,6 +220,11 @@ void gain_quotient_pair_neon(const BandStats cur[2], const BandStats avg[2], Gai
     out[0] = {vget_lane_s32(num, 0), vget_lane_s32(den, 0)};
     out[1] = {vget_lane_s32(num, 1), vget_lane_s32(den, 1)};
 }
+
+void gain_pair_neon(const GainQuotient qt[2], const int32_t *sqrt_tab, int32_t out[2]) {
+    const int32x2_t g = gains_of_quotients(int32x2_t{qt[0].num, qt[1].num}, int32x2_t{qt[0].den, qt[1].den}, sqrt_tab);
+    vst1_s32(out, g);
+}
 #endif
 
 void separation_neon(AzCntrState *st, const AzTableSet *tables) {
@@ -209,14 +240,19 @@ void separation_neon(AzCntrState *st, const AzTableSet *tables) {
         return;
     }
     int32_t gains[512 + 4];  // room for the last band's overshoot
-    int32_t sums[4][AZ_MAX_BANDS];
+    int32x4_t runs[AZ_MAX_BANDS + 1];
     BandColumns col;
-    for (int32_t b = 0; b < bands; ++b) band_sums_neon(st->cpxbuf_left, st->cpxbuf_right, edges[b], edges[b + 1], b, sums);
+    running_sums(st->cpxbuf_left, st->cpxbuf_right, edges, bands, runs);
     int64_t *const averages[4] = {st->avg_pow_left, st->avg_pow_right, st->avg_cross_re, st->avg_cross_im};
     int32_t b = 0;
-    for (; b + 2 <= bands; b += 2) stats_and_averages_pair(sums, averages, b, col);
+    for (; b + 2 <= bands; b += 2) {
+        stats_and_averages_pair(vsubq_s32(runs[b + 1], runs[b]), vsubq_s32(runs[b + 2], runs[b + 1]), averages, b,
+                                col);
+    }
     if (b < bands) {  // an odd last band
-        const BandStats cur = stats_of_sums({sums[0][b], sums[1][b]}, {sums[2][b], sums[3][b]});
+        int32_t sum[4];
+        vst1q_s32(sum, vsubq_s32(runs[b + 1], runs[b]));
+        const BandStats cur = stats_of_sums({sum[0], sum[1]}, {sum[2], sum[3]});
         const BandStats avg = smooth_band({averages[0], averages[1], averages[2], averages[3]}, b, cur);
         const int64_t c4[4] = {cur.pow_left, cur.pow_right, cur.cross_re, cur.cross_im};
         const int64_t a4[4] = {avg.pow_left, avg.pow_right, avg.cross_re, avg.cross_im};
@@ -236,11 +272,10 @@ void separation_neon(AzCntrState *st, const AzTableSet *tables) {
                                   vld1q_s64(&col.avg[3][b])};
         int32x2_t num, den;
         gain_quotient_lanes(cur, avg, &num, &den);
-        for (int j = 0; j < 2; ++j) {
-            const int32_t g = gain_of_quotient<div31_by_divide>({num[j], den[j]}, tables->sqrt_tab);
-            const int32x4_t gv = vdupq_n_s32(g);
-            for (int32_t k = edges[b + j]; k < edges[b + j + 1]; k += 4) vst1q_s32(gains + k, gv);
-        }
+        const int32x2_t g = gains_of_quotients(num, den, tables->sqrt_tab);
+        const int32x4_t g0 = vdupq_lane_s32(g, 0), g1 = vdupq_lane_s32(g, 1);
+        for (int32_t k = edges[b]; k < edges[b + 1]; k += 4) vst1q_s32(gains + k, g0);
+        for (int32_t k = edges[b + 1]; k < edges[b + 2]; k += 4) vst1q_s32(gains + k, g1);
     }
 #endif
     for (; b < bands; ++b) {

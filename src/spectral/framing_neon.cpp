@@ -1,9 +1,10 @@
 // framing_neon.cpp - the spectrum completion (az_get_cpx_conj) on AArch64
-// with NEON, one pass per spectrum, four bins per turn, real and imaginary
-// parts apart (LD2/ST2): bins k .. k + 3 are shifted right by 3 and stored,
-// and stored again in reverse order (TBL) with the imaginary parts negated
-// (wrapping, as neg32) at 509 - k .. 512 - k. Bin 512 - k depends only on bin k, so the result is
-// that of the portable two-pass form bit for bit.
+// with NEON, one pass per spectrum: bins k .. k + 7 are shifted right by 3
+// and stored, and stored again in reverse order with the imaginary parts
+// negated (wrapping, as neg32) at 505 - k .. 512 - k; the last bins four at
+// a time, real and imaginary parts apart (LD2/ST2, TBL), and two. Bin 512 - k
+// depends only on bin k, so the result is that of the portable two-pass form
+// bit for bit.
 #include "fixed_point.h"
 #include "tovelin_audiozoom.h"
 #include "kernels.h"
@@ -26,6 +27,17 @@ void complete_spectrum(ComplexQ31 *s) {
     // Bins 1..252 four at a time, 253 and 254 as a pair; bins 0, 255 and
     // 256 alone.
     int k = 1;
+    // Eight bins per turn in whole words (no structure loads): bins in
+    // pairs {re, im, re, im}, a pair's mirror is its halves swapped (EXT)
+    // with the imaginary lanes multiplied by -1 (wrapping, as neg32).
+    const int32x4_t conj = vreinterpretq_s32_u64(vdupq_n_u64(0xFFFFFFFF00000001u));  // {1, -1, 1, -1}
+    for (; k + 7 <= 252; k += 8) {
+        int32x4_t x[4];
+        for (int j = 0; j < 4; ++j) x[j] = vshrq_n_s32(vld1q_s32(w + 2 * k + 4 * j), 3);
+        for (int j = 0; j < 4; ++j) vst1q_s32(w + 2 * k + 4 * j, x[j]);
+        // Bins k + 2j, k + 2j + 1 to 511 - k - 2j, 512 - k - 2j.
+        for (int j = 0; j < 4; ++j) vst1q_s32(w + 2 * (511 - k - 2 * j), vmulq_s32(vextq_s32(x[j], x[j], 2), conj));
+    }
     for (; k + 3 <= 252; k += 4) {
         const int32x4x2_t in = vld2q_s32(w + 2 * k);
         const int32x4x2_t x{{vshrq_n_s32(in.val[0], 3), vshrq_n_s32(in.val[1], 3)}};

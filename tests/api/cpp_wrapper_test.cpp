@@ -1,13 +1,18 @@
 // The C++ wrapper and the front-end policy it carries: zoom_max range,
-// constant latency, clean resume after pass-through, one live instance.
+// constant latency, clean resume after pass-through, any number of live
+// objects (the static library's build; the shared library's one-object rule
+// is in cpp_wrapper_shared_test.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -106,14 +111,51 @@ TEST(CppWrapper, UnsupportedRateMessageShowsTheHostsRate) {
     EXPECT_NE(fractional.find("16000, 22050, 24000, 32000, 44100 and 48000"), std::string::npos);
 }
 
-TEST(CppWrapper, OneLiveInstancePerProcess) {
-    {
-        AudioZoom first(48000, 4.0f);
-        EXPECT_THROW(AudioZoom(44100, 4.0f), std::logic_error);
-        EXPECT_EQ(first.zoom(), 1.0f);  // the failed second one left the first alone
+// Built against the static library, any number of objects live at once,
+// each giving exactly what it gives alone, in one thread or in several.
+TEST(CppWrapper, ManyLiveObjectsEachAsALoneOne) {
+    static_assert(!AudioZoom::one_instance_per_process);
+    struct Stream {
+        int rate;
+        float zoom;
+        AudioZoom::Mode mode;
+    };
+    const Stream streams[] = {{48000, 2.0f, AudioZoom::Mode::constant_latency},
+                              {16000, 3.5f, AudioZoom::Mode::constant_latency},
+                              {44100, 1.0f, AudioZoom::Mode::constant_latency},
+                              {22050, 2.5f, AudioZoom::Mode::pass_through}};
+    constexpr std::size_t n = std::size(streams);
+    const std::vector<int16_t> in = stereo_noise(6000, 17);
+    std::vector<std::vector<int16_t>> alone(n, std::vector<int16_t>(in.size()));
+    for (std::size_t k = 0; k < n; ++k) {
+        AudioZoom az(streams[k].rate, 4.0f, streams[k].mode);
+        az.set_zoom(streams[k].zoom);
+        az.process(in, alone[k]);
     }
-    AudioZoom again(16000, 4.0f);  // the slot is free once the first is gone
-    EXPECT_EQ(again.rate_hz(), 16000);
+    for (bool threaded : {false, true}) {
+        std::vector<std::unique_ptr<AudioZoom>> objects;
+        std::vector<std::vector<int16_t>> out(n, std::vector<int16_t>(in.size()));
+        for (const Stream &s : streams) {
+            objects.push_back(std::make_unique<AudioZoom>(s.rate, 4.0f, s.mode));
+            objects.back()->set_zoom(s.zoom);
+        }
+        // Calls of 700 frames, the objects taking turns (or each in a thread).
+        auto run = [&](std::size_t k, std::size_t from, std::size_t to) {
+            const std::size_t end = std::min(to, in.size());
+            if (from < end)
+                objects[k]->process(std::span(in).subspan(from, end - from),
+                                    std::span(out[k]).subspan(from, end - from));
+        };
+        if (threaded) {
+            std::vector<std::thread> threads;
+            for (std::size_t k = 0; k < n; ++k) threads.emplace_back([&, k] { run(k, 0, in.size()); });
+            for (std::thread &t : threads) t.join();
+        } else {
+            for (std::size_t at = 0; at < in.size(); at += 1400)
+                for (std::size_t k = 0; k < n; ++k) run(k, at, at + 1400);
+        }
+        for (std::size_t k = 0; k < n; ++k) EXPECT_EQ(out[k], alone[k]) << k << (threaded ? " threads" : "");
+    }
 }
 
 // A rate change restarts the stream at the new rate: the output equals a

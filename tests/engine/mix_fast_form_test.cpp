@@ -5,8 +5,8 @@
 // integer (where the exact path must hand over to the float steps).
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -80,11 +80,19 @@ std::vector<std::pair<float, float>> zoom_law_gains() {
     return g;
 }
 
+// The float whose bits are word (std::bit_cast, which emscripten's C++
+// library lacks).
+float float_of_word(uint32_t word) {
+    float f;
+    std::memcpy(&f, &word, sizeof f);
+    return f;
+}
+
 // A gain word with a random mantissa and sign and an exponent from 2^-45
 // to just above 2^8.
 float random_gain(Rng &rng) {
     const uint32_t exponent = 127u - 45u + rng.below(54);
-    return std::bit_cast<float>((rng.next() & 0x807FFFFFu) | exponent << 23);
+    return float_of_word((rng.next() & 0x807FFFFFu) | exponent << 23);
 }
 
 TEST(MixFastForm, ZoomLawGainsOnRandomAndBoundarySamples) {
@@ -139,7 +147,7 @@ TEST(MixFastForm, SubnormalGainsAndSums) {
         // Exponents from 2^-149 (the least subnormal) to 2^-120.
         auto tiny = [&rng] {
             const uint32_t biased = rng.below(8);  // 0: subnormal
-            return std::bit_cast<float>((rng.next() & 0x807FFFFFu) | biased << 23);
+            return float_of_word((rng.next() & 0x807FFFFFu) | biased << 23);
         };
         const float ambient = tiny(), centre = rep % 4 == 0 ? 3.0f : tiny();
         Block b = random_block(rng, 64);

@@ -13,13 +13,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <regex>
 #include <span>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "test_util.h"
@@ -441,22 +445,39 @@ TEST_F(AudioZoomElement, UnsupportedCapsFailWithAClearMessage) {
 
 // The library keeps process-wide state: while one element is active, a
 // second one fails to start and says why; it starts once the first stops.
-TEST_F(AudioZoomElement, SecondActiveElementFailsWithTheReason) {
-    GstElement *second = gst_element_factory_make("audiozoom", nullptr);
-    GstBus *bus = gst_bus_new();
-    gst_element_set_bus(second, bus);
-    {
-        Harness first(48000);
-        EXPECT_EQ(gst_element_set_state(second, GST_STATE_PAUSED), GST_STATE_CHANGE_FAILURE);
-        const std::string text = message_text(bus, GST_MESSAGE_ERROR);
-        EXPECT_NE(text.find("another audiozoom element is active"), std::string::npos) << text;
-        EXPECT_NE(text.find("only one audio-zoom instance"), std::string::npos) << text;
-        gst_element_set_state(second, GST_STATE_NULL);
+// Four active elements at once, each pushed from a thread of its own (as
+// four streaming threads would), each giving the library's output for its
+// stream alone.
+TEST_F(AudioZoomElement, SeveralActiveElementsOnThreads) {
+    const StreamCase cases[] = {{48000, 20000, 3.0f, 4.0f},
+                                {44100, 15000, 2.0f, 4.0f},
+                                {16000, 9000, 6.0f, 8.0f},
+                                {22050, 12000, 1.5f, 2.0f}};
+    std::vector<std::unique_ptr<Harness>> harnesses;
+    std::vector<std::vector<int16_t>> in, want, got(std::size(cases));
+    std::vector<std::vector<Piece>> pieces;
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const StreamCase &c = cases[k];
+        harnesses.push_back(std::make_unique<Harness>(c.rate, c.zoom_max));
+        g_object_set(harnesses.back()->element(), "zoom", static_cast<double>(c.zoom), nullptr);
+        in.push_back(aztest::stereo_noise(c.frames, static_cast<std::uint32_t>(70 + k)));
+        pieces.push_back(random_pieces(c.frames, static_cast<std::uint32_t>(80 + k), c.zoom));
+        want.push_back(expected_output(in.back(), pieces.back(), c.rate, c.zoom_max));
     }
-    EXPECT_EQ(gst_element_set_state(second, GST_STATE_PAUSED), GST_STATE_CHANGE_SUCCESS);
-    gst_element_set_state(second, GST_STATE_NULL);
-    gst_object_unref(second);
-    gst_object_unref(bus);
+    std::vector<std::thread> threads;
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        threads.emplace_back([&, k] {
+            Harness &h = *harnesses[k];
+            h.push(in[k], pieces[k]);
+            h.eos();
+            got[k] = h.pull();
+        });
+    }
+    for (std::thread &t : threads) t.join();
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        EXPECT_EQ(got[k], want[k]) << cases[k].rate << " Hz";
+        EXPECT_EQ(message_text(harnesses[k]->bus(), GST_MESSAGE_ERROR), "");
+    }
 }
 
 #if defined(AZ_GST_LAUNCH) && defined(AZ_GST_INSPECT)
@@ -540,6 +561,29 @@ TEST_F(CommandLine, GstLaunchPipelineEqualsTheTool) {
     EXPECT_EQ(g.at("data").size(), 2 * samples.size());
     EXPECT_TRUE(g.at("data") == t.at("data"));
 #endif
+}
+
+// One pipeline, two branches after a tee, each with its own queue (so its
+// own streaming thread) and its own audiozoom at another position: each file
+// holds the library's output for the input at its position, aligned.
+TEST_F(CommandLine, GstLaunchTwoBranchesEachZoomed) {
+    const std::string in = dir_ + "gst_in.wav", a = dir_ + "gst_a.wav", b = dir_ + "gst_b.wav";
+    const std::vector<int16_t> samples = aztest::stereo_noise(25000, 45);
+    write_wav(in, 48000, samples);
+    std::string log;
+    ASSERT_EQ(run(std::string(AZ_GST_LAUNCH) + " -q filesrc location='" + in + "' ! wavparse ! tee name=t " +
+                      "t. ! queue ! audiozoom zoom=3 ! wavenc ! filesink location='" + a + "' " +
+                      "t. ! queue ! audiozoom zoom=1.5 zoom-max=2 ! wavenc ! filesink location='" + b + "'",
+                  &log),
+              0)
+        << log;
+    const std::size_t frames = samples.size() / 2;
+    for (const auto &[path, zoom, zoom_max] : {std::tuple{a, 3.0f, 4.0f}, std::tuple{b, 1.5f, 2.0f}}) {
+        const std::vector<int16_t> want = expected_output(samples, {{frames, zoom}}, 48000, zoom_max);
+        const std::string data = wav_chunks(path)["data"];
+        ASSERT_EQ(data.size(), 2 * want.size()) << path << "\n" << log;
+        EXPECT_EQ(std::memcmp(data.data(), want.data(), data.size()), 0) << path;
+    }
 }
 
 // A mono 8000 Hz file fails with the element's message; the README's fix,

@@ -4,7 +4,8 @@
 // equals the library's own output for the same input and zoom, bit for bit.
 // Neither host compensates the reported latency: both write the library's
 // delayed stream (768 frames late, first 512 frames zero) cut to the input's
-// length. The bundle's Turtle passes the LV2 validator.
+// length. Two instances run in one FFmpeg graph. The bundle's Turtle passes
+// the LV2 validator.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -144,20 +145,35 @@ TEST(Lv2Hosts, FfmpegFilterGivesTheLibrarysOutput) {
     EXPECT_EQ(ffmpeg(aligned), stream);
 }
 
-// Two instances in one FFmpeg filter graph: the second fails to
-// instantiate, FFmpeg stops with an error and the message says why.
-TEST(Lv2Hosts, FfmpegRefusesASecondInstance) {
+// Two lv2 filters in one FFmpeg graph: two audio streams (two cameras of one
+// shoot) zoomed side by side at different positions and rates, and the same
+// effect twice in one chain; each output is the library's own.
+TEST(Lv2Hosts, FfmpegRunsTwoInstancesInOneGraph) {
     if (std::string(AZ_FFMPEG).empty()) GTEST_SKIP() << "ffmpeg not found";
     TempDir dir;
-    write_wav(dir.path / "in.wav", azlv2::scene(4800, 48000, 53), 48000, false);
-    const std::string command =
-        std::string(AZ_FFMPEG) + " -nostdin -hide_banner -y -i '" + (dir.path / "in.wav").string() +
-        R"(' -af 'lv2=p=urn\\:tovelin\\:audiozoom:c=amount=1,lv2=p=urn\\:tovelin\\:audiozoom' ')" +
-        (dir.path / "out.wav").string() + "'";
-    EXPECT_NE(run(command, dir.path / "log"), 0);
-    const std::string log = read_text(dir.path / "log");
-    EXPECT_NE(log.find("only one audio-zoom instance may be live in a process"), std::string::npos)
-        << log;
+    const auto a = azlv2::scene(9600 + 5, 48000, 53), b = azlv2::scene(8820 + 3, 44100, 54);
+    write_wav(dir.path / "a.wav", a, 48000, false);
+    write_wav(dir.path / "b.wav", b, 44100, false);
+    const std::string amount = R"(lv2=p=urn\\:tovelin\\:audiozoom:c=amount=)";
+    const float half = azlv2::zoom_of_amount(0.5f, 4.0f);
+    const std::string side_by_side =
+        std::string(AZ_FFMPEG) + " -nostdin -hide_banner -y -i '" + (dir.path / "a.wav").string() + "' -i '" +
+        (dir.path / "b.wav").string() + "' -filter_complex '[0:a]" + amount + "1[za];[1:a]" + amount +
+        "0.5[zb]' -map '[za]' -c:a pcm_s16le '" + (dir.path / "za.wav").string() +
+        "' -map '[zb]' -c:a pcm_s16le '" + (dir.path / "zb.wav").string() + "'";
+    ASSERT_EQ(run(side_by_side, dir.path / "log"), 0) << read_text(dir.path / "log");
+    expect_library_output(read_wav(dir.path / "za.wav", 48000), azlv2::library_output(a, 48000, 4.0f, 4.0f));
+    expect_library_output(read_wav(dir.path / "zb.wav", 44100), azlv2::library_output(b, 44100, 4.0f, half));
+
+    const std::string chained = std::string(AZ_FFMPEG) + " -nostdin -hide_banner -y -i '" +
+                                (dir.path / "a.wav").string() + "' -af '" + amount + "1," + amount +
+                                "0.5' -c:a pcm_s16le '" + (dir.path / "zz.wav").string() + "'";
+    ASSERT_EQ(run(chained, dir.path / "log"), 0) << read_text(dir.path / "log");
+    const std::vector<int16_t> twice =
+        azlv2::library_output(azlv2::library_output(a, 48000, 4.0f, 4.0f), 48000, 4.0f, half);
+    const std::vector<int16_t> got = read_wav(dir.path / "zz.wav", 48000);
+    EXPECT_EQ(got, twice);
+    EXPECT_NE(got[2 * (2 * kLatency) + 1], 0);  // two latencies, then audio
 }
 
 // lv2apply writes the input's format; float files keep the samples exact

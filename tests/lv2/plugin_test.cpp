@@ -12,9 +12,12 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <iterator>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "lv2_test_util.h"
@@ -168,25 +171,73 @@ TEST(Lv2Plugin, OnlyTheSixRatesInstantiate) {
     EXPECT_EQ(descriptor()->instantiate(descriptor(), 96000.0, AZ_LV2_BUNDLE, nullptr), nullptr);
 }
 
-TEST(Lv2Plugin, SecondLiveInstanceFailsAndSaysWhy) {
+// Audacity's pattern: one instance for the effect's dialog, a second one to
+// apply it, and the first freed while the second goes on.
+TEST(Lv2Plugin, SecondInstanceBesideTheFirst) {
     ASSERT_NE(descriptor(), nullptr);
     HostFeatures host;
-    {
-        Instance first(48000, host);
-        ASSERT_TRUE(first);
-        Instance second(48000, host);
-        EXPECT_FALSE(second);
-        EXPECT_EQ(host.errors, 1);
-        EXPECT_NE(host.log_text.find("only one audio-zoom instance may be live in a process"),
-                  std::string::npos)
-            << host.log_text;
-        // The failed attempt leaves the live instance working.
-        first.amount = 1.0f;
-        const auto in = azlv2::scene(3000, 48000, 17);
-        EXPECT_EQ(first.run(in, {256}), azlv2::library_output(in, 48000, 4.0f, 4.0f));
+    auto dialog = std::make_unique<Instance>(44100, host);
+    Instance apply(44100, host);
+    ASSERT_TRUE(*dialog) << host.log_text;
+    ASSERT_TRUE(apply) << host.log_text;
+    apply.amount = 1.0f;
+    const auto in = azlv2::scene(8000, 44100, 17);
+    const std::size_t half = in.size() / 2;
+    std::vector<int16_t> out = apply.run(std::vector<int16_t>(in.begin(), in.begin() + half), {1024});
+    dialog.reset();
+    const std::vector<int16_t> rest = apply.run(std::vector<int16_t>(in.begin() + half, in.end()), {1024});
+    out.insert(out.end(), rest.begin(), rest.end());
+    EXPECT_EQ(out, azlv2::library_output(in, 44100, 4.0f, 4.0f));
+    EXPECT_EQ(host.errors, 0) << host.log_text;
+}
+
+// A DAW with eight tracks: eight live instances at different rates and
+// amounts, run in turns of 512 frames or each on a thread of its own, each
+// giving what it gives alone.
+TEST(Lv2Plugin, EightInstancesInTurnsAndOnThreads) {
+    ASSERT_NE(descriptor(), nullptr);
+    constexpr std::size_t kTracks = 8, kFrames = 6000, kTurn = 512;
+    const int rates[] = {16000, 22050, 24000, 32000, 44100, 48000};
+    struct Track {
+        int rate;
+        float amount;
+        std::vector<int16_t> in, alone;
+    };
+    std::vector<Track> tracks;
+    for (std::size_t k = 0; k < kTracks; ++k) {
+        const int rate = rates[k % std::size(rates)];
+        const float amount = static_cast<float>(k) / (kTracks - 1);
+        auto in = azlv2::scene(kFrames, rate, static_cast<uint32_t>(40 + k));
+        auto alone = azlv2::library_output(in, rate, 4.0f, azlv2::zoom_of_amount(amount, 4.0f));
+        tracks.push_back({rate, amount, std::move(in), std::move(alone)});
     }
-    Instance again(48000, host);  // the first is gone: a new one may live
-    EXPECT_TRUE(again) << host.log_text;
+    for (bool threaded : {false, true}) {
+        HostFeatures host;
+        std::vector<std::unique_ptr<Instance>> plugins;
+        for (const Track &t : tracks) {
+            plugins.push_back(std::make_unique<Instance>(t.rate, host));
+            ASSERT_TRUE(*plugins.back()) << host.log_text;
+            plugins.back()->amount = t.amount;
+        }
+        std::vector<std::vector<int16_t>> out(kTracks);
+        auto turn = [&](std::size_t k, std::size_t from, std::size_t frames) {
+            const auto &in = tracks[k].in;
+            const auto part = plugins[k]->run(
+                std::vector<int16_t>(in.begin() + 2 * from, in.begin() + 2 * (from + frames)), {kTurn});
+            out[k].insert(out[k].end(), part.begin(), part.end());
+        };
+        if (threaded) {
+            std::vector<std::thread> threads;
+            for (std::size_t k = 0; k < kTracks; ++k) threads.emplace_back(turn, k, 0, kFrames);
+            for (std::thread &t : threads) t.join();
+        } else {
+            for (std::size_t at = 0; at < kFrames; at += kTurn)
+                for (std::size_t k = 0; k < kTracks; ++k) turn(k, at, std::min(kTurn, kFrames - at));
+        }
+        for (std::size_t k = 0; k < kTracks; ++k)
+            EXPECT_EQ(out[k], tracks[k].alone) << "track " << k << (threaded ? " on threads" : " in turns");
+        EXPECT_EQ(host.errors, 0) << host.log_text;
+    }
 }
 
 // Whatever the host's block sizes, from single frames to more than the

@@ -133,24 +133,47 @@ def test_float_blocks_give_the_int16_output_scaled():
 
 # --- the front-end policy ---------------------------------------------------
 
-def test_one_live_instance_with_a_clear_exception():
+def test_many_open_objects_and_closing():
+    x = scene(3000, 1)
+    alone = audiozoom.zoom(x, 48000, 2.0)
     az = audiozoom.AudioZoom()
-    with pytest.raises(RuntimeError, match="only one audio-zoom instance.*close the other"):
-        audiozoom.AudioZoom(44100)
-    with pytest.raises(RuntimeError, match="only one"):
-        audiozoom.zoom(scene(100, 1), 48000, 2.0)
-    assert az.zoom == 1.0  # the failed attempts left it alone
+    other = audiozoom.AudioZoom(44100)  # a second one beside the first
+    np.testing.assert_array_equal(audiozoom.zoom(x, 48000, 2.0), alone)  # and a third inside
+    assert other.rate == 44100
     az.close()
     az.close()
     assert az.closed
     with pytest.raises(ValueError, match="closed"):
         az.process(scene(10, 1))
-    with audiozoom.AudioZoom(16000) as again:  # the slot is free again
-        assert again.rate == 16000
-    del again
-    later = audiozoom.AudioZoom()
-    del later  # freed with the object, too
-    audiozoom.AudioZoom().close()
+    other.close()
+
+
+def test_four_objects_in_four_threads_each_as_alone():
+    """Four streams at different rates and positions, each processed by its
+    own object in its own thread in blocks, equal what each gives alone."""
+    cases = [(48000, 2.0, 1), (44100, 3.5, 2), (16000, 1.5, 3), (22050, 4.0, 4)]
+    inputs = [scene(30000, seed, rate) for rate, _, seed in cases]
+
+    def run(rate, zoom, x):
+        with audiozoom.AudioZoom(rate) as az:
+            return np.concatenate([az.process(x[i:i + 1000], zoom) for i in range(0, len(x), 1000)])
+
+    alone = [run(rate, zoom, x) for (rate, zoom, _), x in zip(cases, inputs)]
+    results = [None] * len(cases)
+    start = threading.Barrier(len(cases))
+
+    def work(k):
+        rate, zoom, _ = cases[k]
+        start.wait()
+        results[k] = run(rate, zoom, inputs[k])
+
+    threads = [threading.Thread(target=work, args=(k,)) for k in range(len(cases))]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    for k in range(len(cases)):
+        np.testing.assert_array_equal(results[k], alone[k], err_msg=f"stream {k}")
 
 
 def test_latency_and_clean_resume_after_pass_through():

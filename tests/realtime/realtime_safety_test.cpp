@@ -5,7 +5,9 @@
 // (instance, wrapper, C++ wrapper), every rate, pass-through and processed,
 // counts from 0 to well above 4096, must make none. A positive control shows
 // that the interposer sees such calls everywhere else, the library's own
-// creation call included.
+// creation call included. Built twice: on the shared library, and on the
+// static library (TOVELIN_AUDIOZOOM_MULTI_INSTANCE), where the instances of
+// tovelin_audiozoom_multi.h and the C++ wrapper over them are checked too.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -18,6 +20,9 @@
 
 #include "tovelin_audiozoom.h"
 #include "tovelin_audiozoom.hpp"
+#if defined(TOVELIN_AUDIOZOOM_MULTI_INSTANCE)
+#include "tovelin_audiozoom_multi.h"
+#endif
 
 extern "C" {
 void *__libc_malloc(std::size_t);
@@ -278,6 +283,44 @@ TEST(RealtimeSafety, InstanceLayerProcessingMakesNoCalls) {
         Orvalis_AudioZoom_DeInit(inst);
     }
 }
+
+#if defined(TOVELIN_AUDIOZOOM_MULTI_INSTANCE)
+// Instances with their own working state: six allocations at creation (the
+// instance layer's five and the working state), none afterwards.
+TEST(RealtimeSafety, OwnInstanceProcessingMakesNoCalls) {
+    Stream s;
+    for (int32_t code = 0; code <= 5; ++code) {
+        TovelinAudioZoom *az = nullptr;
+        {
+            Watch w;
+            az = tovelin_audiozoom_create();
+            EXPECT_EQ(w.calls(), 6);
+        }
+        ASSERT_NE(az, nullptr);
+        tovelin_audiozoom_record(az)->zoom_max = 4.0f;
+        for (int pass = 0; pass < 2; ++pass) {
+            {
+                Watch w;
+                tovelin_audiozoom_rate_config(az, code);
+                EXPECT_EQ(w.calls(), 0) << "rate configuration, code " << code << ": " << w.first();
+            }
+            for (float zoom : kZooms) {
+                tovelin_audiozoom_zoom_config(az, zoom);
+                for (int32_t count : kCounts) {
+                    Watch w;
+                    tovelin_audiozoom_exe(az, s.in.data(), s.out.data(), count);
+                    tovelin_audiozoom_exe(az, s.out.data(), s.out.data(), count);
+                    EXPECT_EQ(w.calls(), 0) << "code " << code << " zoom " << zoom << " count "
+                                            << count << ": " << w.first();
+                }
+            }
+        }
+        Watch w;
+        tovelin_audiozoom_destroy(az);
+        EXPECT_EQ(w.calls(), 6) << "six frees";
+    }
+}
+#endif
 
 TEST(RealtimeSafety, WrapperLayerProcessingMakesNoCalls) {
     Stream s;

@@ -231,4 +231,36 @@ TEST(SeparationFastForm, QuotientEqualsPortable) {
 
 #endif  // the forms with their own quotient
 
+#if defined(AZ_NEON_FAST_FORMS) && defined(__aarch64__)
+constexpr int32_t div31_ref(int32_t num, int32_t den) { return az::restoring_div31(num, den); }
+
+// The AArch64 gains of two quotients in lanes against gain_of_quotient with
+// the restoring division: quotients at and around the saturation (num >=
+// den), negative numerators, dens <= 0, and random pairs across the root's
+// table, in both lanes.
+TEST(SeparationFastForm, LaneGainsEqualPortable) {
+    Separation s(48000);
+    const int32_t *tab = s.inst->tables.sqrt_tab;
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
+    const int32_t words[] = {kMin, -1, 0, 1, 2, 0x26666666, 0x3FFFFFFF, 0x40000000, kMax - 1, kMax};
+    std::vector<az::GainQuotient> cases;
+    for (const int32_t num : words) {
+        for (const int32_t den : words) cases.push_back({num, den});
+    }
+    Rng rng(15);
+    for (int i = 0; i < 20000; ++i) {
+        const int32_t den = static_cast<int32_t>(rng.next() >> rng.below(32));
+        cases.push_back({static_cast<int32_t>(rng.below(static_cast<uint32_t>(den < 1 ? 1 : den))), den});
+    }
+    auto portable = [&](az::GainQuotient q) { return az::gain_of_quotient<div31_ref>(q, tab); };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const az::GainQuotient pair[2] = {cases[i], cases[cases.size() - 1 - i]};
+        int32_t got[2];
+        az::gain_pair_neon(pair, tab, got);
+        ASSERT_EQ(portable(pair[0]), got[0]) << pair[0].num << " / " << pair[0].den;
+        ASSERT_EQ(portable(pair[1]), got[1]) << pair[1].num << " / " << pair[1].den;
+    }
+}
+#endif
+
 }  // namespace

@@ -276,6 +276,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ThreeChannels", Setup::ThreeChannels, "IN OUT --zoom 2", 1, "3 channels;"},
         ErrorCase{"MissingInput", Setup::Missing, "IN OUT --zoom 2", 1, ""},
         ErrorCase{"NotAudio", Setup::NotAudio, "IN OUT --zoom 2", 1, ""},
+        ErrorCase{"NotAudioSaysWhatReads", Setup::NotAudio, "IN OUT --zoom 2", 1, "neither libsndfile nor FFmpeg's libraries read it; audiozoom reads WAV"},
+        ErrorCase{"StdoutWithoutType", Setup::StereoWav, "IN - --zoom 2", 2, "OUT '-' (standard output) needs --type"},
+        ErrorCase{"UnknownType", Setup::StereoWav, "IN OUT --zoom 2 --type xyz", 2, "unknown --type 'xyz'"},
+        ErrorCase{"BadBitRate", Setup::StereoWav, "IN DIR/out.mp4 --zoom 2 --bitrate 5x", 2, "invalid --bitrate '5x'"},
+        ErrorCase{"OutDirMissing", Setup::StereoWav, "IN --out-dir DIR/none --zoom 2", 2, "must name an existing directory"},
         // --quiet: the summary, on standard error, comes before the failure.
         ErrorCase{"DecodeErrorHalfWay", Setup::CorruptFlac, "IN OUT --zoom 2 --quiet", 1, "in.wav: "},
         // The temporary file exists when the encoder refuses the rate.
@@ -319,7 +324,9 @@ TEST_F(ToolTest, HelpDocumentsEveryOption) {
     const ToolRun r = run({"--help"});
     EXPECT_EQ(r.code, 0);
     for (const char *word : {"--zoom Z", "T:Z,T:Z", "--zoom-max", "--keep-latency", "--force",
-                             "--quiet", "--help", "demo [DIR]", "Exit codes", "Examples:"})
+                             "--quiet", "--type", "--out-dir", "--stream", "--codec", "--bitrate",
+                             "--no-resample", "--version", "--help", "demo [DIR]", "Exit codes",
+                             "Examples:"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
@@ -699,6 +706,81 @@ TEST_F(ToolTest, InputNamedDemoIsAFile) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(read_file(path("out.wav")).samples == in.samples);
     EXPECT_EQ(listing(), (std::set<std::string>{"demo", "out.wav"}));
+}
+
+// ---------------------------------------------------------------------------
+// Several files, the version, tags and what the summary says.
+
+// The same options for each file, each result what a single run gives; a
+// file that fails is reported in one line and the others are still written.
+TEST_F(ToolTest, OutDirZoomsEachFileAndReportsFailures) {
+    const Audio a = make_audio(48000, 2, 0.3, 41), b = make_audio(32000, 2, 0.4, 42);
+    write_file(path("a.wav"), a);
+    write_file(path("b.flac"), b, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+    std::ofstream(path("bad.wav")) << "not a sound file\n";
+    fs::create_directory(dir_ / "out");
+    const ToolRun r = run({path("bad.wav"), path("a.wav"), path("b.flac"), "--out-dir",
+                           path("out"), "--zoom", "2"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 5) << "two summaries, one error: " << r.err;
+    EXPECT_NE(r.err.find("audiozoom: " + path("bad.wav") + ": "), std::string::npos) << r.err;
+    std::set<std::string> written;
+    for (const auto &e : fs::directory_iterator(dir_ / "out")) written.insert(e.path().filename());
+    EXPECT_EQ(written, (std::set<std::string>{"a.wav", "b.flac"}));
+    for (const auto &[name, in] : {std::pair{"a.wav", a}, std::pair{"b.flac", b}}) {
+        const std::vector<int16_t> lib = library_output(in, 4.0f, constant2, kLatency);
+        EXPECT_TRUE(read_file(dir_ / "out" / name).samples ==
+                    std::vector<int16_t>(lib.begin() + 2 * kLatency, lib.end()))
+            << name;
+    }
+    // All good: status 0; --type renames.
+    const ToolRun ok = run({path("a.wav"), "--out-dir", path("out"), "--type", "flac", "--zoom", "2",
+                            "--quiet"});
+    EXPECT_EQ(ok.code, 0) << ok.err;
+    EXPECT_EQ(read_file(dir_ / "out" / "a.flac").frames(), a.frames());
+}
+
+TEST_F(ToolTest, VersionNamesTheLibraries) {
+    const ToolRun r = run({"--version"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.rfind("audiozoom 1.0.2 (lib_Tovelin_AudioZoom_v102; libsndfile", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("libavformat"), std::string::npos) << r.out;
+}
+
+// Title and artist survive into every type that holds them.
+TEST_F(ToolTest, TagsAreKept) {
+    const Audio in = make_audio(48000, 2, 0.2, 43);
+    SF_INFO info{};
+    info.samplerate = 48000, info.channels = 2, info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    SNDFILE *f = sf_open(path("tagged.flac").c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr);
+    sf_set_string(f, SF_STR_TITLE, "Talk in front");
+    sf_set_string(f, SF_STR_ARTIST, "The talker");
+    sf_writef_short(f, in.samples.data(), static_cast<sf_count_t>(in.frames()));
+    sf_close(f);
+    for (const char *out : {"out.wav", "out.flac", "out.ogg"}) {
+        ASSERT_EQ(run({path("tagged.flac"), path(out), "--zoom", "2", "--quiet"}).code, 0) << out;
+        SF_INFO oi{};
+        SNDFILE *o = sf_open(path(out).c_str(), SFM_READ, &oi);
+        ASSERT_NE(o, nullptr);
+        const char *title = sf_get_string(o, SF_STR_TITLE), *artist = sf_get_string(o, SF_STR_ARTIST);
+        EXPECT_STREQ(title ? title : "", "Talk in front") << out;
+        EXPECT_STREQ(artist ? artist : "", "The talker") << out;
+        sf_close(o);
+    }
+}
+
+// 24-bit input becomes 16-bit: the summary says so, and a run at zoom 1 no
+// longer claims the audio is unchanged.
+TEST_F(ToolTest, SummarySaysWhatTheResultChanges) {
+    write_file(path("in.wav"), make_audio(48000, 2, 0.2, 44), SF_FORMAT_WAV | SF_FORMAT_PCM_24);
+    const ToolRun r = run({path("in.wav"), path("out.wav"), "--zoom", "1"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("24-bit input written as 16-bit"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("unchanged"), std::string::npos) << r.err;
+    write_file(path("in16.wav"), make_audio(48000, 2, 0.2, 44));
+    const ToolRun r16 = run({path("in16.wav"), path("out16.wav"), "--zoom", "1"});
+    EXPECT_NE(r16.err.find("copied unchanged"), std::string::npos) << r16.err;
 }
 
 }  // namespace

@@ -114,7 +114,17 @@ class TimeVaryingGain(unittest.TestCase):
         self.assertLess(one_gain, want - 1.0)
 
 
-class OutputProperties(unittest.TestCase):
+class Helpers(unittest.TestCase):
+    def test_high_pass_model(self):
+        """The one-gain fit's model of the output high-pass: second-order
+        Butterworth, -3 dB at 100 Hz, -12.3 dB an octave below."""
+        t = np.arange(RATE) / RATE
+        for hz, want in ((100, -3.01), (50, -12.30), (1000, 0.0)):
+            x = np.sin(2 * np.pi * hz * t)
+            y = measure.high_passed(x, 100.0, RATE)[RATE // 2:]
+            got = 10 * np.log10(np.mean(y ** 2) / np.mean(x[RATE // 2:] ** 2))
+            self.assertAlmostEqual(got, want, delta=0.05)
+
     def test_grid_and_kurtosis(self):
         rng = np.random.default_rng(3)
         x = np.floor(rng.normal(0, 3000, (RATE, 2)) / 8) * 8  # on multiples of 8

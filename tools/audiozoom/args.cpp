@@ -143,18 +143,31 @@ sound common to both channels (a source in front, the centre) forward and push
 the ambience back.
 
 Usage:
-  audiozoom IN OUT --zoom Z [--zoom-max M] [--keep-latency] [--force] [--quiet]
+  audiozoom IN OUT --zoom Z [options]
+  audiozoom IN... --out-dir DIR --zoom Z [options]
   audiozoom demo [DIR] [--quiet]
-  audiozoom --help
+  audiozoom --help | --version
 
-IN is any stereo file libsndfile reads (WAV, FLAC, AIFF, OGG, ...) at 16000,
-22050, 24000, 32000, 44100 or 48000 Hz; it is never modified. OUT is written
-in the type its extension names: .wav .flac .aiff/.aif .au .caf .w64 .rf64 as
-16-bit PCM; .ogg/.oga (Vorbis), .opus and .mp3 are lossy, as those containers
-hold no PCM. A .wav result beyond 4 GiB is written as RF64; one too large for
-.aiff (4 GiB) is refused before writing. OUT is written beside itself under a
-temporary name and renamed only when complete, so a failure, an interruption
-or any fatal signal but SIGKILL never leaves a partial OUT.
+IN is a stereo recording: any file libsndfile reads (WAV, FLAC, AIFF, OGG,
+MP3, ...) or, through FFmpeg's libraries, a video or other container with a
+stereo audio stream (MP4, MOV, M4A, MKV, WebM, ...); it is never modified.
+The library runs at 16000, 22050, 24000, 32000, 44100 and 48000 Hz; another
+rate is resampled to the nearest of these and back (--no-resample refuses).
+OUT is written in the type its extension (or --type) names:
+  .wav .flac .aiff/.aif .au .caf .w64 .rf64   16-bit PCM (FLAC lossless)
+  .ogg/.oga (Vorbis) .opus .mp3                lossy: they hold no PCM
+  .mp4 .m4v .m4a .mov .3gp .mkv .mka .webm     containers: every other stream
+      of IN (video, other audio, subtitles) is copied packet for packet, with
+      its metadata, chapters and the video's rotation; the zoomed audio takes
+      IN's codec where the container holds it (lossless stays lossless:
+      FLAC becomes ALAC in MP4/MOV), else the container's default, and
+      starts at IN's audio start time.
+A .wav result beyond 4 GiB is written as RF64; one too large for .aiff
+(4 GiB) is refused. A file OUT is written beside itself under a temporary
+name and renamed only when complete, so a failure, an interruption or any
+fatal signal but SIGKILL never leaves a partial OUT. IN or OUT "-" is
+standard input or output (OUT "-" needs --type); the summary goes to
+standard error. Title, artist and the like are kept where OUT holds them.
 
 Options:
   --zoom Z          zoom position, a number: up to 1.0 passes the audio through
@@ -177,6 +190,20 @@ Options:
   --quiet, -q       print neither the summary (on standard error) nor the
                     progress bar (shown on a terminal for files longer than
                     5 seconds), only warnings and errors.
+  --type T, -t T    OUT's type (wav, flac, aiff, mp4, mkv, ...), for OUT "-"
+                    or against its extension.
+  --out-dir DIR     write each IN to DIR under its own name (its extension
+                    replaced by --type): the same options for each, several
+                    files at once on several cores, one failure reported
+                    without stopping the rest (exit status: the worst).
+  --stream N        zoom the container's audio stream N (ffprobe's index)
+                    instead of its first stereo one.
+  --codec NAME      the FFmpeg encoder of a container's or stream's audio
+                    (aac, libopus, flac, alac, pcm_s16le, ...).
+  --bitrate B       bit rate of a lossy encoder, e.g. 192k (default: IN's,
+                    else 192k).
+  --no-resample     refuse a rate the library does not run at.
+  --version         the version of the tool and its libraries.
   --help, -h        this text.
 
 demo [DIR]          synthesise a 6-second 48 kHz scene (a centred voice-like
@@ -186,12 +213,15 @@ demo [DIR]          synthesise a 6-second 48 kHz scene (a centred voice-like
                     and print the measured change of centre and ambience level.
 
 Exit codes: 0 success; 1 processing or I/O failure (unreadable input, an
-unsupported rate or channel count, a write error); 2 usage error (options,
-zoom values, an existing OUT without --force, OUT equal to IN).
+unsupported channel count, a write error); 2 usage error (options, zoom
+values, an existing OUT without --force, OUT equal to IN).
 
 Examples:
   audiozoom talk.flac talk-zoomed.wav --zoom 2.5
   audiozoom concert.wav closer.flac --zoom 0:1,4:3,10:3,12:1.5 --zoom-max 3
+  audiozoom clip.mp4 clip-zoomed.mp4 --zoom 3
+  audiozoom *.mov --out-dir zoomed --zoom 2
+  ffmpeg -i talk.mkv -f wav - | audiozoom - - --type flac --zoom 2 > talk.flac
   audiozoom demo
 )";
 }

@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "args.h"
+#include "batch.h"
 #include "demo.h"
 #include "errors.h"
 #include "sound_file.h"
@@ -49,7 +50,14 @@ int main(int argc, char **argv) {
         switch (o.mode) {
         case Options::Mode::Help: std::fputs(help_text().c_str(), stdout); break;
         case Options::Mode::Version: std::fputs(version_text().c_str(), stdout); break;
-        case Options::Mode::Zoom: zoom_file(o); break;
+        case Options::Mode::Zoom:
+            if (!o.out_dir.empty()) {
+                const int code = zoom_batch(o);
+                check_stdout();
+                return code;
+            }
+            zoom_file(o);
+            break;
         case Options::Mode::Demo: run_demo(o.demo_dir, o.quiet); break;
         }
         check_stdout();

@@ -238,6 +238,10 @@ def method_summary(data):
     return d
 
 
+def format_max(v):
+    return f"{v:.2f}" if v >= 0.01 else "0.01"
+
+
 def dar_step(data, lower, upper):
     """audiozoom's mean direct-to-ambient change gained from zoom `lower` to
     `upper`, per ambience kind."""
@@ -316,7 +320,7 @@ def write(data, docs):
         "m_a_med": f"{methods[('audiozoom', 'ambience')][0]:.2f}",
         "m_a_max": f"{methods[('audiozoom', 'ambience')][1]:.1f}",
         "m_s_max": f"{max(methods[('surround', n)][1] for n in ('centre', 'ambience')):.1f}",
-        "m_ms_max": f"{max(methods[('mid/side', n)][1] for n in ('centre', 'ambience')):.2f}",
+        "m_ms_max": format_max(max(methods[("mid/side", n)][1] for n in ("centre", "ambience"))),
         "clipped": sum(r["clipped"] for r in recs),
         "lags": ", ".join(f"{s} {sorted({r['lag'] for r in pick(recs, system=s)})}"
                           for s in SYSTEMS),

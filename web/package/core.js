@@ -1,16 +1,20 @@
 // core.js - one copy of the library (a WebAssembly instance) and the streams
 // on it, for index.js and the AudioWorklet. Nothing here fetches or reads a
-// file: the caller hands over the compiled module.
+// file: the caller hands over the compiled build, { module, simd }: the
+// module of audiozoom.wasm (portable kernels) or of audiozoom-simd.wasm
+// (WebAssembly SIMD forms), and which one it is.
 //
 // The policy (rates, zoom_max range, constant latency, clean resume and the
 // messages) is the C++ wrapper's, compiled into the module; this file only
 // moves samples and turns the module's errors into exceptions.
-import factory from './audiozoom.mjs';
+import portableFactory from './audiozoom.mjs';
+import simdFactory from './audiozoom-simd.mjs';
 
-// The module's factory with the instance made from `module`: synchronously
+// The build's loader with the instance made from its module: synchronously
 // where sync is true (allowed off the browser's main thread), otherwise by
 // WebAssembly.instantiate.
-function emscriptenModule(module, sync) {
+function emscriptenModule({ module, simd }, sync) {
+  const factory = simd ? simdFactory : portableFactory;
   const m = {
     // Given, so that the loader does not resolve the file's URL with URL,
     // which an AudioWorkletGlobalScope lacks; the file is never fetched.
@@ -31,20 +35,21 @@ function emscriptenModule(module, sync) {
 
 /** One copy of the library, with its own process-wide state. */
 export class Library {
-  /** A copy from a compiled WebAssembly.Module (audiozoom.wasm). */
-  static async create(module) {
-    const { ready } = emscriptenModule(module, false);
-    return new Library(await ready);
+  /** A copy of a compiled build { module, simd }. */
+  static async create(build) {
+    const { ready } = emscriptenModule(build, false);
+    return new Library(await ready, build.simd);
   }
 
   /** The same, synchronously (AudioWorklet, workers, node). */
-  static createSync(module) {
-    const { m } = emscriptenModule(module, true);
-    return new Library(m);
+  static createSync(build) {
+    const { m } = emscriptenModule(build, true);
+    return new Library(m, build.simd);
   }
 
-  constructor(m) {
+  constructor(m, simd) {
     this.m = m;
+    this.simd = simd;
     this.latencyFrames = m._azw_latency_frames();
     this.zoomMaxLowest = m._azw_zoom_max_lowest();
     this.zoomMaxHighest = m._azw_zoom_max_highest();

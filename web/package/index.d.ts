@@ -3,8 +3,11 @@
 export { parseWav, encodeWav } from './wav.js';
 export type { WavFile } from './wav.js';
 
-/** The compiled library (audiozoom.wasm); every stream and node instantiates its own copy. */
+/** The compiled library (audiozoom-simd.wasm where the engine has WebAssembly SIMD, else
+ *  audiozoom.wasm; the same output bit for bit); every stream and node instantiates its own copy. */
 export const wasmModule: WebAssembly.Module;
+/** Whether wasmModule is the build with the WebAssembly SIMD forms. */
+export const simd: boolean;
 
 /** The supported sampling rates in Hz, ascending: 16000, 22050, 24000, 32000, 44100, 48000. */
 export const rates: readonly number[];

@@ -1,29 +1,42 @@
 // index.js - the audio zoom for JavaScript: whole signals (zoom), streams
 // (AudioZoom) and Web Audio nodes (createZoomNode), on the library built for
-// WebAssembly. Loading this module compiles audiozoom.wasm once (read from
-// disk under node, fetched beside this file in a browser).
+// WebAssembly. Loading this module compiles the library once (read from disk
+// under node, fetched beside this file in a browser): audiozoom-simd.wasm
+// where the engine has WebAssembly SIMD, audiozoom.wasm otherwise. Both give
+// the same output, bit for bit.
 import { Library, Stream } from './core.js';
 
 export { parseWav, encodeWav } from './wav.js';
 
-const wasmUrl = new URL('./audiozoom.wasm', import.meta.url);
+// A module of one SIMD instruction (i8x16.popcnt): valid where the engine
+// has WebAssembly SIMD. AZ_PORTABLE=1 in node's environment takes the
+// portable build all the same, as it selects the portable kernels natively.
+const SIMD_PROBE = Uint8Array.of(0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11);
+const useSimd = WebAssembly.validate(SIMD_PROBE) && globalThis.process?.env?.AZ_PORTABLE !== '1';
 
-async function compileLibrary() {
-  if (wasmUrl.protocol === 'file:') {
+async function compileLibrary(url) {
+  if (url.protocol === 'file:') {
     const { readFile } = await import('node:fs/promises');
-    return WebAssembly.compile(await readFile(wasmUrl));
+    return WebAssembly.compile(await readFile(url));
   }
-  const response = await fetch(wasmUrl);
-  if (!response.ok) throw new Error(`${wasmUrl}: HTTP ${response.status}`);
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(`${url}: HTTP ${response.status}`);
   return WebAssembly.compile(await response.arrayBuffer());
 }
 
+const build = {
+  module: await compileLibrary(new URL(useSimd ? './audiozoom-simd.wasm' : './audiozoom.wasm', import.meta.url)),
+  simd: useSimd,
+};
+
 /** The compiled library; every stream and node instantiates its own copy. */
-export const wasmModule = await compileLibrary();
+export const wasmModule = build.module;
+/** Whether it is the build with the WebAssembly SIMD forms. */
+export const simd = build.simd;
 
 // The copy for whole signals and the policy's queries: a whole-signal call
 // runs to its end before anything else, so one copy serves them all.
-const shared = await Library.create(wasmModule);
+const shared = await Library.create(build);
 
 export const rates = shared.rates;
 export const latencyFrames = shared.latencyFrames;
@@ -89,7 +102,7 @@ export class AudioZoom extends Stream {
   static async create({ rate, zoomMax = 4, mode = 'constant_latency' } = {}) {
     const refused = refusal(rate, zoomMax);
     if (refused) throw new RangeError(refused);
-    return new AudioZoom(await Library.create(wasmModule), rate, zoomMax, mode);
+    return new AudioZoom(await Library.create(build), rate, zoomMax, mode);
   }
 }
 
@@ -112,6 +125,6 @@ export async function createZoomNode(context, { zoomMax = 4, zoom = 1, mode = 'c
     channelCountMode: 'explicit',
     channelInterpretation: 'speakers',
     parameterData: { zoom },
-    processorOptions: { module: wasmModule, zoomMax, mode },
+    processorOptions: { build, zoomMax, mode },
   });
 }

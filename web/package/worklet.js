@@ -20,9 +20,9 @@ class AudioZoomProcessor extends AudioWorkletProcessor {
 
   constructor(options) {
     super();
-    const { module, zoomMax = 4, mode = 'constant_latency' } = options.processorOptions ?? {};
+    const { build, zoomMax = 4, mode = 'constant_latency' } = options.processorOptions ?? {};
     // sampleRate: the AudioWorkletGlobalScope's, the context's rate.
-    this.stream = new Stream(Library.createSync(module), sampleRate, zoomMax, mode);
+    this.stream = new Stream(Library.createSync(build), sampleRate, zoomMax, mode);
     this.port.onmessage = ({ data }) => {
       try {
         if (data.type === 'reset') this.stream.reset();

@@ -157,6 +157,10 @@ describe('the policy', () => {
     assert.equal(s.zoom, 1.5, 'a position above the new zoomMax is lowered to it');
   });
 
+  test('the build: SIMD where the engine has it, portable with AZ_PORTABLE=1', () => {
+    assert.equal(az.simd, process.env.AZ_PORTABLE !== '1');
+  });
+
   test('gains and refusals come from the library', () => {
     assert.deepEqual(az.rates, [16000, 22050, 24000, 32000, 44100, 48000]);
     assert.equal(az.refusal(48000, 4), null);
@@ -214,7 +218,7 @@ describe('npm pack', () => {
       const npm = (args, cwd) => execFileSync('npm', args, { cwd, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
       const packed = JSON.parse(npm(['pack', '--json', '--pack-destination', t.dir, packageDir], t.dir));
       const files = packed[0].files.map((f) => f.path).sort();
-      for (const f of ['audiozoom.mjs', 'audiozoom.wasm', 'core.js', 'index.d.ts', 'index.js', 'package.json', 'README.md', 'wav.js', 'worklet.js'])
+      for (const f of ['audiozoom.mjs', 'audiozoom.wasm', 'audiozoom-simd.mjs', 'audiozoom-simd.wasm', 'core.js', 'index.d.ts', 'index.js', 'package.json', 'README.md', 'wav.js', 'worklet.js'])
         assert.ok(files.includes(f), `${f} is packed (${files.join(' ')})`);
       const project = join(t.dir, 'app');
       execFileSync('mkdir', [project]);

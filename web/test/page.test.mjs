@@ -125,6 +125,7 @@ describe('page', () => {
     await evaluate("(() => { const z = document.getElementById('zoom'); z.value = '4'; z.dispatchEvent(new Event('input')); })()");
     assert.equal(await evaluate("document.getElementById('ambient-gain').textContent"), '×0.00');
     assert.equal(await evaluate('typeof window.audiozoomRender'), 'function');
+    assert.equal(await evaluate("import('./audiozoom/index.js').then((m) => m.simd)"), true, 'the SIMD build runs');
   });
 
   // Positions above the law's start, below it (sent as 1.1), a pass-through
