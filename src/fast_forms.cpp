@@ -17,7 +17,7 @@ constexpr AzFastForms kPortable{
     .isa = "portable"};
 
 // Whether the CPU runs tier t: each tier's condition of AZ_TIERS.
-bool cpu_runs(AzTier t) noexcept {
+[[maybe_unused]] bool cpu_runs(AzTier t) noexcept {
 #if defined(__x86_64__)
     __builtin_cpu_init();
 #endif
@@ -49,7 +49,7 @@ const Selector g_selector;
 
 }  // namespace
 
-AzFastForms az_tier_forms(AzTier t) noexcept {
+AzFastForms az_tier_forms([[maybe_unused]] AzTier t) noexcept {
     AzFastForms f = kPortable;
     // The ladder: each tier up to t that the CPU runs lays its forms over
     // the record of the tiers below.
