@@ -17,6 +17,7 @@ packages=(build-essential cmake ninja-build pkg-config
 packages+=(libavformat-dev libavcodec-dev libswresample-dev libavutil-dev)  # the tool's containers and pipes
 packages+=(libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good)  # GStreamer element, its tests' tools and wav elements
 packages+=(lv2-dev lilv-utils liblilv-dev sordi ffmpeg)  # LV2 plug-in; its tests' hosts (a lilv host among them) and validator
+packages+=(pipewire pipewire-bin wireplumber dbus-daemon)  # the plug-in in PipeWire's filter-chain, headless
 packages+=(pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib)  # Python module, its tests, figures
 packages+=(python3-pip python3-setuptools python3-wheel python3-venv python3-soundfile)  # pip's build of the package; README example
 packages+=(valgrind)  # memcheck over the tool and a host-call driver
