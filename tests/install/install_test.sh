@@ -21,6 +21,8 @@ for f in "$libdir/lib_Tovelin_AudioZoom_v102.so" "$libdir/libtovelin_audiozoom.a
          share/doc/tovelin-audiozoom/LICENSE; do
   [[ -f "$prefix/$f" ]] || { echo "not installed: $f"; exit 1; }
 done
+grep -qx "License: BSD-2-Clause" "$prefix/$libdir/pkgconfig/tovelin-audiozoom.pc" ||
+  { echo "the pkg-config file does not name the licence BSD-2-Clause"; exit 1; }
 cp -r "$here/consumer" "$work/src"
 
 echo "--- find_package"
