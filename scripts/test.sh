@@ -2,8 +2,8 @@
 # Builds and runs every test: the optimised native build, the
 # AddressSanitizer + UndefinedBehaviorSanitizer build, short seeded runs of
 # the libFuzzer targets, the ThreadSanitizer build of the concurrency tests,
-# the ARMv5TE and AArch64 builds under qemu-user, and the WebAssembly build
-# with its npm package and page (scripts/wasm.sh).
+# the ARMv5TE, AArch64 and ARMv7-A builds under qemu-user, and the
+# WebAssembly build with its npm package and page (scripts/wasm.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -56,6 +56,19 @@ inline int32x2_t vzip1_s32(int32x2_t a, int32x2_t b) { return vzip_s32(a, b).val
 inline int64x2_t vzip1q_s64(int64x2_t a, int64x2_t b) { return vcombine_s64(vget_low_s64(a), vget_low_s64(b)); }
 inline int64x2_t vzip2q_s64(int64x2_t a, int64x2_t b) { return vcombine_s64(vget_high_s64(a), vget_high_s64(b)); }
 
+// 64-bit lane compare, absolute value and negation (CMGT, ABS, NEG on
+// 64-bit lanes). a > b exactly when b - a, saturated, is negative: the
+// saturation keeps the sign of the true difference. The absolute value and
+// negation wrap at -2^63, as the AArch64 instructions do.
+inline uint64x2_t vcgtq_s64(int64x2_t a, int64x2_t b) {
+    return vreinterpretq_u64_s64(vshrq_n_s64(vqsubq_s64(b, a), 63));
+}
+inline int64x2_t vnegq_s64(int64x2_t x) { return vsubq_s64(vdupq_n_s64(0), x); }
+inline int64x2_t vabsq_s64(int64x2_t x) {
+    const int64x2_t sign = vshrq_n_s64(x, 63);
+    return vsubq_s64(veorq_s64(x, sign), sign);
+}
+
 // Byte table look-up in one 16-byte table (TBL): VTBL on the table's two D
 // registers; an index of 16 or more gives 0 in both.
 inline uint8x16_t vqtbl1q_u8(uint8x16_t table, uint8x16_t index) {
@@ -63,16 +76,53 @@ inline uint8x16_t vqtbl1q_u8(uint8x16_t table, uint8x16_t index) {
     return vcombine_u8(vtbl2_u8(t, vget_low_u8(index)), vtbl2_u8(t, vget_high_u8(index)));
 }
 
-// Two consecutive vectors from or to memory (LD1/ST1 of two registers);
-// clang's <arm_neon.h> has them for ARMv7 too, GCC 12's does not.
+// Two consecutive vectors from or to memory (LD1/ST1 of two registers):
+// one VLD1/VST1 of four D registers (%h names a register pair as such a
+// list). clang's <arm_neon.h> has them for ARMv7 too, GCC 12's does not.
 #if !defined(vld1q_s32_x2)
-inline int32x4x2_t vld1q_s32_x2(const int32_t *p) { return int32x4x2_t{{vld1q_s32(p), vld1q_s32(p + 4)}}; }
+inline int32x4x2_t vld1q_s32_x2(const int32_t *p) {
+    int32x4x2_t v;
+    __asm__("vld1.32 %h0, [%1]" : "=w"(v) : "r"(p), "m"(*reinterpret_cast<const int32_t(*)[8]>(p)));
+    return v;
+}
 inline void vst1q_s32_x2(int32_t *p, int32x4x2_t v) {
-    vst1q_s32(p, v.val[0]);
-    vst1q_s32(p + 4, v.val[1]);
+    __asm__("vst1.32 %h2, [%1]" : "=m"(*reinterpret_cast<int32_t(*)[8]>(p)) : "r"(p), "w"(v));
 }
 #endif
 
 #endif  // 32-bit ARM
+
+namespace az {
+
+// lo32(lo >> N) in lanes 0-1 and lo32(hi >> N) in lanes 2-3 (SHRN, SHRN2).
+// On ARMv7 both narrow straight into the halves of one Q register, which
+// GCC 12 does not manage from the intrinsics (it narrows into D registers
+// of their own and copies them together). The result takes hi's register,
+// its upper half written first: a VSHRN reads all of its source before it
+// writes, and lo lives in another register.
+template <int N>
+inline int32x4_t narrow_pair_s64(int64x2_t lo, int64x2_t hi) {
+#if defined(__aarch64__)
+    return vshrn_high_n_s64(vshrn_n_s64(lo, N), hi, N);
+#else
+    int32x4_t r;
+    __asm__("vshrn.i64 %f0, %q2, %3\n\tvshrn.i64 %e0, %q1, %3" : "=w"(r) : "w"(lo), "0"(hi), "i"(N));
+    return r;
+#endif
+}
+
+// The same words with no operand tied to the result: on AArch64 by UZP1 of
+// the two full shifts (one instruction more than SHRN, SHRN2, but it spares
+// register moves before an ST2 that takes the result), on ARMv7 as above.
+template <int N>
+inline int32x4_t narrow_pair_untied_s64(int64x2_t lo, int64x2_t hi) {
+#if defined(__aarch64__)
+    return vuzp1q_s32(vreinterpretq_s32_s64(vshrq_n_s64(lo, N)), vreinterpretq_s32_s64(vshrq_n_s64(hi, N)));
+#else
+    return narrow_pair_s64<N>(lo, hi);
+#endif
+}
+
+}  // namespace az
 
 #endif  // AZ_NEON_ARMV7_H

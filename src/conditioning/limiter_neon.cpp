@@ -20,7 +20,7 @@ namespace {
 // lo32((x w) >> 15) per lane: w a Q15 window entry or frame gain.
 inline int32x4_t q15(int32x4_t x, int32x4_t w) {
     const int64x2_t lo = vmull_s32(vget_low_s32(x), vget_low_s32(w));
-    return vshrn_high_n_s64(vshrn_n_s64(lo, 15), vmull_high_s32(x, w), 15);
+    return narrow_pair_s64<15>(lo, vmull_high_s32(x, w));
 }
 
 // A sample of a frame with gain g (Q15) when kScaled.

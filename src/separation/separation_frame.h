@@ -97,12 +97,12 @@ int clz_norm_shift(int64_t x) {
 inline int norm_shift3_clz(int64_t x) { return clz_norm_shift<3>(x); }
 inline int norm_shift7_clz(int64_t x) { return clz_norm_shift<7>(x); }
 
-#if defined(AZ_NEON_FAST_FORMS) && defined(__aarch64__)
+#if defined(AZ_NEON_FAST_FORMS)
 // gain_quotient<norm_shift3_clz, norm_shift7_clz> of two bands at once, in
-// 64-bit lanes, as the AArch64 separation computes it (separation_neon.cpp).
+// 64-bit lanes, as the NEON separation computes it (separation_neon.cpp).
 void gain_quotient_pair_neon(const BandStats cur[2], const BandStats avg[2], GainQuotient out[2]);
-// gain_of_quotient<div31_by_divide> of two quotients at once, the root and
-// the floor in lanes, as the AArch64 separation computes them.
+// gain_of_quotient of two quotients at once, the root and the floor in
+// lanes, as the NEON separation computes them (its division per target).
 void gain_pair_neon(const GainQuotient qt[2], const int32_t *sqrt_tab, int32_t out[2]);
 #endif
 

@@ -94,9 +94,8 @@ void stats_and_averages_pair(int32x4_t sum0, int32x4_t sum1, int64_t *const aver
     }
 }
 
-#if defined(__aarch64__)
-// Two bands' quotients in the two 64-bit lanes (64-bit compares and
-// absolute values are AArch64 NEON only).
+// Two bands' quotients in the two 64-bit lanes (the 64-bit compares and
+// absolute values of AArch64; neon_armv7.h writes them for ARMv7).
 
 // max of two signed 64-bit lanes.
 inline int64x2_t max_s64(int64x2_t a, int64x2_t b) { return vbslq_s64(vcgtq_s64(a, b), a, b); }
@@ -157,13 +156,13 @@ inline void gain_quotient_lanes(const int64x2_t cur[4], const int64x2_t avg[4], 
     *den = vshrn_n_s64(vmull_s32(low_asr_lanes(den1, sh3), low_asr_lanes(den2, sh4)), 31);
 }
 
-// gain_of_quotient<div31_by_divide> of the two lanes: the division per lane
-// (one UDIV each), the table root and the floor in lanes. A lane with
+// gain_of_quotient<kDiv31> of the two lanes: the division per lane (one
+// UDIV each on AArch64), the table root and the floor in lanes. A lane with
 // den <= 0 takes the floor; its root is taken of 0 and discarded.
 inline int32x2_t gains_of_quotients(int32x2_t num, int32x2_t den, const int32_t *sqrt_tab) {
     const int32_t d0 = vget_lane_s32(den, 0), d1 = vget_lane_s32(den, 1);
-    const int32_t q0 = d0 > 0 ? div31_by_divide(vget_lane_s32(num, 0), d0) : 0;
-    const int32_t q1 = d1 > 0 ? div31_by_divide(vget_lane_s32(num, 1), d1) : 0;
+    const int32_t q0 = d0 > 0 ? kDiv31(vget_lane_s32(num, 0), d0) : 0;
+    const int32_t q1 = d1 > 0 ? kDiv31(vget_lane_s32(num, 1), d1) : 0;
     // sqrt_interp with the weight mask 0xFFF (fsqrt): entries i, i + 1 of
     // each lane by one 64-bit load, transposed into t0 = table[i] and
     // t1 = table[i + 1].
@@ -175,7 +174,6 @@ inline int32x2_t gains_of_quotients(int32x2_t num, int32x2_t den, const int32_t 
     const uint32x2_t floored = vorr_u32(vcle_s32(root, vdup_n_s32(kGainThresholdQ31)), vcle_s32(den, vdup_n_s32(0)));
     return vbsl_s32(floored, vdup_n_s32(kGainFloorQ31), root);
 }
-#endif  // __aarch64__
 
 // ((l g + r g) >> 32) scale >> 31 per lane, low words (write_band's parts),
 // for a band gain g (0 <= g < 2^31). The high words of the exact 64-bit sums
@@ -204,7 +202,6 @@ void write_all_bins(ComplexQ31 *out, const ComplexQ31 *left, const ComplexQ31 *r
 
 }  // namespace
 
-#if defined(__aarch64__)
 void gain_quotient_pair_neon(const BandStats cur[2], const BandStats avg[2], GainQuotient out[2]) {
     auto lanes = [](const BandStats s[2], int64x2_t v[4]) {
         v[0] = int64x2_t{s[0].pow_left, s[1].pow_left};
@@ -225,7 +222,6 @@ void gain_pair_neon(const GainQuotient qt[2], const int32_t *sqrt_tab, int32_t o
     const int32x2_t g = gains_of_quotients(int32x2_t{qt[0].num, qt[1].num}, int32x2_t{qt[0].den, qt[1].den}, sqrt_tab);
     vst1_s32(out, g);
 }
-#endif
 
 void separation_neon(AzCntrState *st, const AzTableSet *tables) {
     const int32_t *edges = st->band_edges;
@@ -262,9 +258,8 @@ void separation_neon(AzCntrState *st, const AzTableSet *tables) {
         }
     }
     b = 0;
-#if defined(__aarch64__)
     // Two bands at a time: their quotients in lanes, then per lane the
-    // division (one UDIV) and the root.
+    // division (kDiv31) and the root.
     for (; b + 2 <= bands; b += 2) {
         const int64x2_t cur[4] = {vld1q_s64(&col.cur[0][b]), vld1q_s64(&col.cur[1][b]), vld1q_s64(&col.cur[2][b]),
                                   vld1q_s64(&col.cur[3][b])};
@@ -277,7 +272,6 @@ void separation_neon(AzCntrState *st, const AzTableSet *tables) {
         for (int32_t k = edges[b]; k < edges[b + 1]; k += 4) vst1q_s32(gains + k, g0);
         for (int32_t k = edges[b + 1]; k < edges[b + 2]; k += 4) vst1q_s32(gains + k, g1);
     }
-#endif
     for (; b < bands; ++b) {
         const BandStats cur{col.cur[0][b], col.cur[1][b], col.cur[2][b], col.cur[3][b]};
         const BandStats avg{col.avg[0][b], col.avg[1][b], col.avg[2][b], col.avg[3][b]};

@@ -1,6 +1,8 @@
-// fft_neon.cpp - the 512-point transforms on AArch64 with NEON, four
-// butterflies per vector, bit for bit those of az_fft_radix2_dit_sp and
-// az_ifft_radix2_dif_sp.
+// fft_neon.cpp - the 512-point transforms with NEON (AArch64; ARMv7 through
+// neon_armv7.h), four butterflies per vector, bit for bit those of
+// az_fft_radix2_dit_sp and az_ifft_radix2_dif_sp. The few rearrangements
+// that GCC 12 compiles poorly for ARMv7's 16 Q registers have an ARMv7 form
+// of their own (store_parts, trn32, zip64).
 //
 // Each twiddle term is the sum of two exact 64-bit products (SMULL/SMLAL or
 // SMLSL on 64-bit lanes, two butterflies per half) shifted right by 15 with
@@ -31,7 +33,7 @@ namespace {
 // span 1 (twiddles 4g .. 4g+3) and span 4 (twiddle g in lanes 0 and 1).
 struct TwiddleNeon {
     struct Last {
-        int32_t re2[4], im2[4], re1[4], im1[4], w4[4];
+        int32_t span2[8], span1[8], w4[4];  // span2, span1: four re, then four im
     };
     int32_t wide[512];
     Last last[64];
@@ -45,10 +47,10 @@ struct TwiddleNeon {
         for (int g = 0; g < 64; ++g) {
             Last &l = last[g];
             for (int k = 0; k < 4; ++k) {
-                l.re2[k] = t[2 * g + k / 2].re;
-                l.im2[k] = t[2 * g + k / 2].im;
-                l.re1[k] = t[4 * g + k].re;
-                l.im1[k] = t[4 * g + k].im;
+                l.span2[k] = t[2 * g + k / 2].re;
+                l.span2[4 + k] = t[2 * g + k / 2].im;
+                l.span1[k] = t[4 * g + k].re;
+                l.span1[4 + k] = t[4 * g + k].im;
             }
             l.w4[0] = t[g].re;
             l.w4[1] = t[g].im;
@@ -67,7 +69,7 @@ inline int32x4_t dot_q15(int32x4_t x0, int32x4_t y0, int32x4_t x1, int32x4_t y1)
     lo = vmlal_s32(lo, vget_low_s32(x1), vget_low_s32(y1));
     int64x2_t hi = vmull_high_s32(x0, y0);
     hi = vmlal_high_s32(hi, x1, y1);
-    return vshrn_high_n_s64(vshrn_n_s64(lo, 15), hi, 15);
+    return narrow_pair_s64<15>(lo, hi);
 }
 
 // (x0 y0 - x1 y1) >> 15 per lane, low words.
@@ -76,7 +78,7 @@ inline int32x4_t cross_q15(int32x4_t x0, int32x4_t y0, int32x4_t x1, int32x4_t y
     lo = vmlsl_s32(lo, vget_low_s32(x1), vget_low_s32(y1));
     int64x2_t hi = vmull_high_s32(x0, y0);
     hi = vmlsl_high_s32(hi, x1, y1);
-    return vshrn_high_n_s64(vshrn_n_s64(lo, 15), hi, 15);
+    return narrow_pair_s64<15>(lo, hi);
 }
 
 // (x0 w[A] + x1 w[B]) >> 15 per lane, low words: one twiddle for all lanes,
@@ -87,7 +89,7 @@ inline int32x4_t dot_lane_q15(int32x4_t x0, int32x4_t x1, int32x4_t w) {
     lo = vmlal_laneq_s32(lo, vget_low_s32(x1), w, B);
     int64x2_t hi = vmull_high_laneq_s32(x0, w, A);
     hi = vmlal_high_laneq_s32(hi, x1, w, B);
-    return vshrn_high_n_s64(vshrn_n_s64(lo, 15), hi, 15);
+    return narrow_pair_s64<15>(lo, hi);
 }
 
 // (x0 w[A] - x1 w[B]) >> 15 per lane, low words.
@@ -97,20 +99,19 @@ inline int32x4_t cross_lane_q15(int32x4_t x0, int32x4_t x1, int32x4_t w) {
     lo = vmlsl_laneq_s32(lo, vget_low_s32(x1), w, B);
     int64x2_t hi = vmull_high_laneq_s32(x0, w, A);
     hi = vmlsl_high_laneq_s32(hi, x1, w, B);
-    return vshrn_high_n_s64(vshrn_n_s64(lo, 15), hi, 15);
+    return narrow_pair_s64<15>(lo, hi);
 }
 
-// As dot_lane_q15 and cross_lane_q15, the low words gathered by UZP1 from
-// two full shifts instead of SHRN/SHRN2: one instruction more, but none of
-// its operands tied, which spares the register moves before an ST2 that
-// takes the result.
+// As dot_lane_q15 and cross_lane_q15, the low words narrowed with no
+// operand tied to the result (narrow_pair_untied_s64), which spares the
+// register moves before an ST2 that takes the result.
 template <int A, int B>
 inline int32x4_t dot_lane_q15_free(int32x4_t x0, int32x4_t x1, int32x4_t w) {
     int64x2_t lo = vmull_laneq_s32(vget_low_s32(x0), w, A);
     lo = vmlal_laneq_s32(lo, vget_low_s32(x1), w, B);
     int64x2_t hi = vmull_high_laneq_s32(x0, w, A);
     hi = vmlal_high_laneq_s32(hi, x1, w, B);
-    return vuzp1q_s32(vreinterpretq_s32_s64(vshrq_n_s64(lo, 15)), vreinterpretq_s32_s64(vshrq_n_s64(hi, 15)));
+    return narrow_pair_untied_s64<15>(lo, hi);
 }
 template <int A, int B>
 inline int32x4_t cross_lane_q15_free(int32x4_t x0, int32x4_t x1, int32x4_t w) {
@@ -118,7 +119,20 @@ inline int32x4_t cross_lane_q15_free(int32x4_t x0, int32x4_t x1, int32x4_t w) {
     lo = vmlsl_laneq_s32(lo, vget_low_s32(x1), w, B);
     int64x2_t hi = vmull_high_laneq_s32(x0, w, A);
     hi = vmlsl_high_laneq_s32(hi, x1, w, B);
-    return vuzp1q_s32(vreinterpretq_s32_s64(vshrq_n_s64(lo, 15)), vreinterpretq_s32_s64(vshrq_n_s64(hi, 15)));
+    return narrow_pair_untied_s64<15>(lo, hi);
+}
+
+// Four complex values from their parts (ST2). On ARMv7 VZIP in place and
+// two plain stores: GCC copies the parts of an ST2 through the stack when
+// they do not already sit in four consecutive D registers.
+inline void store_parts(ComplexQ31 *p, int32x4_t re, int32x4_t im) {
+#if defined(__aarch64__)
+    vst2q_s32(&p->re, int32x4x2_t{{re, im}});
+#else
+    const int32x4x2_t z = vzipq_s32(re, im);
+    vst1q_s32(&p->re, z.val[0]);
+    vst1q_s32(&p[2].re, z.val[1]);
+#endif
 }
 
 // Which products a group's twiddle takes: general ones with the twiddle's
@@ -210,10 +224,17 @@ void group_pair(ComplexQ31 *p, int32_t h, int big) {
             inv<kWide, 0, true>(x0.val[0], x0.val[1], x2.val[0], x2.val[1], ww);
             inv<kWide, 0, true>(x1.val[0], x1.val[1], x3.val[0], x3.val[1], ww);
         }
-        vst2q_s32(&p[j].re, x0);
-        vst2q_s32(&p[j + h].re, x1);
-        vst2q_s32(&p[j + 2 * h].re, x2);
-        vst2q_s32(&p[j + 3 * h].re, x3);
+        if constexpr (kWide == Tw::unit0) {
+            vst2q_s32(&p[j].re, x0);
+            vst2q_s32(&p[j + h].re, x1);
+            vst2q_s32(&p[j + 2 * h].re, x2);
+            vst2q_s32(&p[j + 3 * h].re, x3);
+        } else {  // ARMv7: ST2 only where no products crowd the registers
+            store_parts(&p[j], x0.val[0], x0.val[1]);
+            store_parts(&p[j + h], x1.val[0], x1.val[1]);
+            store_parts(&p[j + 2 * h], x2.val[0], x2.val[1]);
+            store_parts(&p[j + 3 * h], x3.val[0], x3.val[1]);
+        }
     }
 }
 
@@ -221,17 +242,38 @@ void group_pair(ComplexQ31 *p, int32_t h, int big) {
 // span 2h and both unit twiddles at span h; group 1 has (0, 32767) at 2h.
 template <bool kForward>
 void stage_pair(ComplexQ31 *buf, int32_t h) {
-    const int32_t groups = 128 / h;
+    const int32_t groups = 128 >> __builtin_ctz(static_cast<uint32_t>(h));  // h a power of 2; no divide
     group_pair<kForward, Tw::unit0, Tw::unit0, Tw::unit1>(buf, h, 0);
     if (groups > 1) group_pair<kForward, Tw::unit1, Tw::general, Tw::general>(buf + 4 * h, h, 1);
     for (int g = 2; g < groups; ++g) group_pair<kForward, Tw::general, Tw::general, Tw::general>(buf + 4 * h * g, h, g);
 }
 
-inline int32x4_t zip_lo64(int32x4_t x, int32x4_t y) {
-    return vreinterpretq_s32_s64(vzip1q_s64(vreinterpretq_s64_s32(x), vreinterpretq_s64_s32(y)));
+// The transposes of the lane pairs of x and y, even = {x[0], y[0], x[2],
+// y[2]} and odd = {x[1], y[1], x[3], y[3]} (TRN1, TRN2); on ARMv7 one VTRN
+// in place.
+inline void trn32(int32x4_t x, int32x4_t y, int32x4_t &even, int32x4_t &odd) {
+#if defined(__aarch64__)
+    even = vtrn1q_s32(x, y);
+    odd = vtrn2q_s32(x, y);
+#else
+    __asm__("vtrn.32 %q0, %q1" : "+w"(x), "+w"(y));
+    even = x;
+    odd = y;
+#endif
 }
-inline int32x4_t zip_hi64(int32x4_t x, int32x4_t y) {
-    return vreinterpretq_s32_s64(vzip2q_s64(vreinterpretq_s64_s32(x), vreinterpretq_s64_s32(y)));
+
+// The 64-bit interleaves of x and y, lo = {x[0], x[1], y[0], y[1]} and
+// hi = {x[2], x[3], y[2], y[3]} (ZIP1, ZIP2 of 64-bit lanes); on ARMv7 one
+// VSWP of x's upper and y's lower D register.
+inline void zip64(int32x4_t x, int32x4_t y, int32x4_t &lo, int32x4_t &hi) {
+#if defined(__aarch64__)
+    lo = vreinterpretq_s32_s64(vzip1q_s64(vreinterpretq_s64_s32(x), vreinterpretq_s64_s32(y)));
+    hi = vreinterpretq_s32_s64(vzip2q_s64(vreinterpretq_s64_s32(x), vreinterpretq_s64_s32(y)));
+#else
+    __asm__("vswp %f0, %e1" : "+w"(x), "+w"(y));
+    lo = x;
+    hi = y;
+#endif
 }
 
 // The stages of spans 4, 2 and 1 in one pass, one span-4 group g (elements
@@ -245,13 +287,21 @@ void stages_421(ComplexQ31 *buf) {
     for (int g = 0; g < 64; ++g) {
         ComplexQ31 *p = buf + 8 * g;
         const TwiddleNeon::Last &t = g_tw.last[g];
-        const int32x4_t w2r = vld1q_s32(t.re2), w2i = vld1q_s32(t.im2);
-        const int32x4_t w1r = vld1q_s32(t.re1), w1i = vld1q_s32(t.im1), w4 = vld1q_s32(t.w4);
+#if defined(__aarch64__)
+        const int32x4_t w2r = vld1q_s32(t.span2), w2i = vld1q_s32(t.span2 + 4);
+        const int32x4_t w1r = vld1q_s32(t.span1), w1i = vld1q_s32(t.span1 + 4);
+#else  // one VLD1 of two Q registers for each pair (ARMv7's loads take no offset)
+        const int32x4x2_t w2 = vld1q_s32_x2(t.span2), w1 = vld1q_s32_x2(t.span1);
+        const int32x4_t w2r = w2.val[0], w2i = w2.val[1], w1r = w1.val[0], w1i = w1.val[1];
+#endif
+        const int32x4_t w4 = vld1q_s32(t.w4);
         if constexpr (kForward) {
             const int32x4x2_t x = vld2q_s32(&p[0].re), y = vld2q_s32(&p[4].re);
             int32x4_t xr = x.val[0], xi = x.val[1], yr = y.val[0], yi = y.val[1];
             fwd<Tw::general>(xr, xi, yr, yi, w4);
-            int32x4_t ar = zip_lo64(xr, yr), ai = zip_lo64(xi, yi), br = zip_hi64(xr, yr), bi = zip_hi64(xi, yi);
+            int32x4_t ar, ai, br, bi;
+            zip64(xr, yr, ar, br);
+            zip64(xi, yi, ai, bi);
             fwd_lanes(ar, ai, br, bi, w2r, w2i);
             int32x4x4_t o{{vtrn1q_s32(ar, br), vtrn1q_s32(ai, bi), vtrn2q_s32(ar, br), vtrn2q_s32(ai, bi)}};
             fwd_lanes(o.val[0], o.val[1], o.val[2], o.val[3], w1r, w1i);
@@ -259,13 +309,16 @@ void stages_421(ComplexQ31 *buf) {
         } else {
             int32x4x4_t e = vld4q_s32(&p[0].re);
             inv_lanes(e.val[0], e.val[1], e.val[2], e.val[3], w1r, w1i);
-            int32x4_t ar = vtrn1q_s32(e.val[0], e.val[2]), ai = vtrn1q_s32(e.val[1], e.val[3]);
-            int32x4_t br = vtrn2q_s32(e.val[0], e.val[2]), bi = vtrn2q_s32(e.val[1], e.val[3]);
+            int32x4_t ar, ai, br, bi;
+            trn32(e.val[0], e.val[2], ar, br);
+            trn32(e.val[1], e.val[3], ai, bi);
             inv_lanes(ar, ai, br, bi, w2r, w2i);
-            int32x4_t xr = zip_lo64(ar, br), xi = zip_lo64(ai, bi), yr = zip_hi64(ar, br), yi = zip_hi64(ai, bi);
+            int32x4_t xr, xi, yr, yi;
+            zip64(ar, br, xr, yr);
+            zip64(ai, bi, xi, yi);
             inv<Tw::general>(xr, xi, yr, yi, w4);
-            vst2q_s32(&p[0].re, int32x4x2_t{{xr, xi}});
-            vst2q_s32(&p[4].re, int32x4x2_t{{yr, yi}});
+            store_parts(&p[0], xr, xi);
+            store_parts(&p[4], yr, yi);
         }
     }
 }

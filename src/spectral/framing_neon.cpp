@@ -1,10 +1,10 @@
-// framing_neon.cpp - the spectrum completion (az_get_cpx_conj) on AArch64
-// with NEON, one pass per spectrum: bins k .. k + 7 are shifted right by 3
-// and stored, and stored again in reverse order with the imaginary parts
-// negated (wrapping, as neg32) at 505 - k .. 512 - k; the last bins four at
-// a time, real and imaginary parts apart (LD2/ST2, TBL), and two. Bin 512 - k
-// depends only on bin k, so the result is that of the portable two-pass form
-// bit for bit.
+// framing_neon.cpp - the spectrum completion (az_get_cpx_conj) and the
+// overlap-add (az_overlabadd) on AArch64 with NEON. The completion, one pass
+// per spectrum: bins k .. k + 7 are shifted right by 3 and stored, and
+// stored again in reverse order with the imaginary parts negated (wrapping,
+// as neg32) at 505 - k .. 512 - k; the last bins four at a time, real and
+// imaginary parts apart (LD2/ST2, TBL), and two. Bin 512 - k depends only
+// on bin k, so the result is that of the portable two-pass form bit for bit.
 #include "fixed_point.h"
 #include "tovelin_audiozoom.h"
 #include "kernels.h"
@@ -63,6 +63,37 @@ void cpx_conj_neon(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3) {
     complete_spectrum(s1);
     complete_spectrum(s2);
     complete_spectrum(s3);
+}
+
+namespace {
+
+// lo32((w x) >> 31) per lane, of the real parts x of bins k .. k + 3 (LD2).
+inline int32x4_t windowed_re(const ComplexQ31 *spectrum, const int32_t *win) {
+    const int32x4_t x = vld2q_s32(&spectrum->re).val[0], w = vld1q_s32(win);
+    return vshrn_high_n_s64(vshrn_n_s64(vmull_s32(vget_low_s32(x), vget_low_s32(w)), 31), vmull_high_s32(x, w), 31);
+}
+
+}  // namespace
+
+// The single-output form (outB null) eight samples per turn, two
+// independent halves for an in-order core; the two-output form is the
+// portable kernel's. The products are exact 64-bit (SMULL), shifted by SHRN
+// #31, which keeps the low word as mul32_q31 does for every window word.
+void overlap_add_neon(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spectrum,
+                      const int32_t *win) {
+    if (outB != nullptr) {
+        az_overlabadd(outA, outB, histA, histB, spectrum, win);
+        return;
+    }
+    for (int i = 0; i < 256; i += 8) {
+        const int32x4_t a0 = windowed_re(spectrum + i, win + i), a1 = windowed_re(spectrum + i + 4, win + i + 4);
+        const int32x4_t h0 = windowed_re(spectrum + 256 + i, win + 256 + i);
+        const int32x4_t h1 = windowed_re(spectrum + 260 + i, win + 260 + i);
+        vst1q_s32(outA + i, vaddq_s32(vld1q_s32(histA + i), a0));
+        vst1q_s32(outA + i + 4, vaddq_s32(vld1q_s32(histA + i + 4), a1));
+        vst1q_s32(histA + i, h0);
+        vst1q_s32(histA + i + 4, h1);
+    }
 }
 
 }  // namespace az

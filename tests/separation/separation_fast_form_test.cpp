@@ -183,12 +183,12 @@ TEST(SeparationFastForm, BinLoopsEqualPortable) {
 
 #endif  // AZ_ARMV5E_FAST_FORMS
 
-#if defined(AZ_ARMV5E_FAST_FORMS) || (defined(AZ_NEON_FAST_FORMS) && defined(__aarch64__))
+#if defined(AZ_ARMV5E_FAST_FORMS) || defined(AZ_NEON_FAST_FORMS)
 constexpr int norm_shift3_ref(int64_t x) { return az::norm_shift(x, 3); }
 constexpr int norm_shift7_ref(int64_t x) { return az::norm_shift(x, 7); }
 
-// The target's quotient operands (the ARMv5TE assembly, or two bands at once
-// in AArch64 lanes) against gain_quotient with the portable shift loops, on
+// The target's quotient operands (the ARMv5TE assembly, two bands at once
+// in NEON lanes, or both on ARMv7) against gain_quotient with the portable shift loops, on
 // statistics of every bit length (0 to 63, negative ones, -2^63), values at
 // the shifts' thresholds (0x7FFFFFFE, 0x7FFFFFFF and their multiples by 2^n)
 // and random words.
@@ -214,27 +214,34 @@ TEST(SeparationFastForm, QuotientEqualsPortable) {
     };
     for (int i = 0; i < 100000; ++i) {
         const az::BandStats cur[2] = {stats(), stats()}, avg[2] = {stats(), stats()};
-        az::GainQuotient got[2];
+        const az::GainQuotient want[2] = {portable(cur[0], avg[0]), portable(cur[1], avg[1])};
+        auto expect_same = [&](const az::GainQuotient got[2], const char *form) {
+            for (int j = 0; j < 2; ++j) {
+                ASSERT_EQ(want[j].num, got[j].num) << form << " " << i << " band " << j;
+                ASSERT_EQ(want[j].den, got[j].den) << form << " " << i << " band " << j;
+            }
+        };
 #if defined(AZ_ARMV5E_FAST_FORMS)
-        got[0] = az::gain_quotient_armv5e(cur[0], avg[0]);
-        got[1] = az::gain_quotient_armv5e(cur[1], avg[1]);
-#else
-        az::gain_quotient_pair_neon(cur, avg, got);
+        const az::GainQuotient armv5e[2] = {az::gain_quotient_armv5e(cur[0], avg[0]),
+                                            az::gain_quotient_armv5e(cur[1], avg[1])};
+        expect_same(armv5e, "armv5e");
 #endif
-        for (int j = 0; j < 2; ++j) {
-            const az::GainQuotient want = portable(cur[j], avg[j]);
-            ASSERT_EQ(want.num, got[j].num) << i << " band " << j;
-            ASSERT_EQ(want.den, got[j].den) << i << " band " << j;
-        }
+#if defined(AZ_NEON_FAST_FORMS)
+        az::GainQuotient neon[2];
+        az::gain_quotient_pair_neon(cur, avg, neon);
+        expect_same(neon, "neon");
+#endif
+        if (::testing::Test::HasFatalFailure()) return;
     }
 }
 
 #endif  // the forms with their own quotient
 
-#if defined(AZ_NEON_FAST_FORMS) && defined(__aarch64__)
+#if defined(AZ_NEON_FAST_FORMS)
 constexpr int32_t div31_ref(int32_t num, int32_t den) { return az::restoring_div31(num, den); }
 
-// The AArch64 gains of two quotients in lanes against gain_of_quotient with
+// The NEON gains of two quotients in lanes (AArch64's division or ARMv7's
+// reciprocal one) against gain_of_quotient with
 // the restoring division: quotients at and around the saturation (num >=
 // den), negative numerators, dens <= 0, and random pairs across the root's
 // table, in both lanes.

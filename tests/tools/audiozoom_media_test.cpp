@@ -189,8 +189,9 @@ TEST_F(ToolMedia, BrokenMp4FailsCleanly) {
     }
 }
 
-// Pipes both ways, as sox users expect: a FLAC or WAV stream on standard
-// input (no real length in its header), the result on standard output in
+// Pipes both ways, as sox users expect: a FLAC, WAV or AIFF stream on
+// standard input (no real length in its header: 0 total samples, sizes
+// 0xFFFFFFFF or 0), the result on standard output in
 // the type --type names; the summary stays on standard error.
 struct PipeCase {
     const char *name;
@@ -227,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PipeCase{"WavStreamToAiffFile", "-f wav", "out.aiff", ""},
                       PipeCase{"WavStreamToWavStream", "-f wav", "-", "wav"},
                       PipeCase{"FlacStreamToFlacStream", "-f flac", "-", "flac"},
-                      PipeCase{"WavStreamToAiffStream", "-f wav", "-", "aiff"}),
+                      PipeCase{"WavStreamToAiffStream", "-f wav", "-", "aiff"},
+                      PipeCase{"AiffStreamToFlacStream", "-f aiff", "-", "flac"}),
     case_name<PipeCase>);
 
 // A streamed file saved as it came (WAV sizes 0xFFFFFFFF, AIFF sizes 0, a

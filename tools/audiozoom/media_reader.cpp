@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "errors.h"
 
@@ -11,26 +12,13 @@ namespace audiozoom {
 
 namespace {
 
-// Sample i (interleaved index over all channels) of a decoded frame, on the
-// scale of full scale 1.0, as libsndfile reads the same PCM: an integer
-// sample x of n bits is x / 2^(n-1), exactly.
-double normalised_sample(const AVFrame &f, int channels, std::size_t i) {
-    const auto fmt = static_cast<AVSampleFormat>(f.format);
-    const bool planar = av_sample_fmt_is_planar(fmt) != 0;
-    const std::size_t ch = i % static_cast<std::size_t>(channels);
-    const std::size_t n = planar ? i / static_cast<std::size_t>(channels) : i;
-    const std::uint8_t *data = f.extended_data[planar ? ch : 0];
-    switch (av_get_packed_sample_fmt(fmt)) {
-    case AV_SAMPLE_FMT_U8: return (data[n] - 128) / 128.0;
-    case AV_SAMPLE_FMT_S16: return reinterpret_cast<const std::int16_t *>(data)[n] / 32768.0;
-    case AV_SAMPLE_FMT_S32: return reinterpret_cast<const std::int32_t *>(data)[n] / 2147483648.0;
-    case AV_SAMPLE_FMT_S64:
-        return static_cast<double>(reinterpret_cast<const std::int64_t *>(data)[n]) /
-               9223372036854775808.0;
-    case AV_SAMPLE_FMT_FLT: return static_cast<double>(reinterpret_cast<const float *>(data)[n]);
-    case AV_SAMPLE_FMT_DBL: return reinterpret_cast<const double *>(data)[n];
-    default: return 0.0;
-    }
+// Integer samples of n bits are normalised as libsndfile normalises the same
+// PCM: x / 2^(n-1), exactly.
+template <class T>
+double normalised(T x) {
+    if constexpr (std::is_floating_point_v<T>) return static_cast<double>(x);
+    else if constexpr (std::is_same_v<T, std::uint8_t>) return (x - 128) / 128.0;
+    else return static_cast<double>(x) / static_cast<double>(std::uint64_t{1} << (8 * sizeof(T) - 1));
 }
 
 }  // namespace
@@ -121,8 +109,31 @@ void MediaReader::append(const AVFrame &f) {
     const int ch = channels();
     if (f.ch_layout.nb_channels != ch || f.sample_rate != rate())
         throw Failure(path_ + ": the audio changes its rate or channels mid-stream");
-    const std::size_t n = static_cast<std::size_t>(f.nb_samples) * static_cast<std::size_t>(ch);
-    for (std::size_t i = 0; i < n; ++i) decoded_.push_back(to_pcm16(normalised_sample(f, ch, i)));
+    const std::size_t frames = static_cast<std::size_t>(f.nb_samples);
+    const std::size_t at = decoded_.size(), chans = static_cast<std::size_t>(ch);
+    decoded_.resize(at + frames * chans);
+    std::int16_t *dst = decoded_.data() + at;
+    const auto fmt = static_cast<AVSampleFormat>(f.format);
+    const bool planar = av_sample_fmt_is_planar(fmt) != 0;
+    // Sample (frame i, channel c) from plane c or the one interleaved plane.
+    auto convert = [&](auto type_tag) {
+        using T = decltype(type_tag);
+        for (std::size_t c = 0; c < chans; ++c) {
+            const T *src = reinterpret_cast<const T *>(f.extended_data[planar ? c : 0]);
+            const std::size_t step = planar ? 1 : chans, first = planar ? 0 : c;
+            for (std::size_t i = 0; i < frames; ++i)
+                dst[i * chans + c] = to_pcm16(normalised(src[first + i * step]));
+        }
+    };
+    switch (av_get_packed_sample_fmt(fmt)) {
+    case AV_SAMPLE_FMT_U8: convert(std::uint8_t{}); break;
+    case AV_SAMPLE_FMT_S16: convert(std::int16_t{}); break;
+    case AV_SAMPLE_FMT_S32: convert(std::int32_t{}); break;
+    case AV_SAMPLE_FMT_S64: convert(std::int64_t{}); break;
+    case AV_SAMPLE_FMT_FLT: convert(float{}); break;
+    case AV_SAMPLE_FMT_DBL: convert(double{}); break;
+    default: throw Failure(path_ + ": decoded samples in a format the tool does not know");
+    }
 }
 
 void MediaReader::drain() {

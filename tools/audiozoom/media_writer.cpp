@@ -45,23 +45,25 @@ AVSampleFormat pick_sample_format(const AVCodec &codec) {
     return AV_SAMPLE_FMT_NONE;
 }
 
-// Interleaved stereo 16-bit frames into an encoder frame of format fmt;
+// Interleaved stereo 16-bit frames into an encoder frame of its format;
 // every conversion is exact (x * 2^16, x / 2^15).
 void fill_frame(AVFrame &f, const std::int16_t *src, std::size_t frames) {
     const auto fmt = static_cast<AVSampleFormat>(f.format);
     const bool planar = av_sample_fmt_is_planar(fmt) != 0;
-    for (std::size_t i = 0; i < 2 * frames; ++i) {
-        const std::size_t ch = i % 2;
-        const std::size_t n = planar ? i / 2 : i;
-        std::uint8_t *d = f.extended_data[planar ? ch : 0];
-        const std::int16_t x = src[i];
-        switch (av_get_packed_sample_fmt(fmt)) {
-        case AV_SAMPLE_FMT_S16: reinterpret_cast<std::int16_t *>(d)[n] = x; break;
-        case AV_SAMPLE_FMT_S32:
-            reinterpret_cast<std::int32_t *>(d)[n] = static_cast<std::int32_t>(x) * 65536;
-            break;
-        default: reinterpret_cast<float *>(d)[n] = static_cast<float>(x) / 32768.0f; break;
+    auto store = [&](auto convert) {
+        using T = decltype(convert(std::int16_t{}));
+        for (std::size_t c = 0; c < 2; ++c) {
+            T *d = reinterpret_cast<T *>(f.extended_data[planar ? c : 0]);
+            const std::size_t step = planar ? 1 : 2, first = planar ? 0 : c;
+            for (std::size_t i = 0; i < frames; ++i) d[first + i * step] = convert(src[2 * i + c]);
         }
+    };
+    switch (av_get_packed_sample_fmt(fmt)) {
+    case AV_SAMPLE_FMT_S16: store([](std::int16_t x) { return x; }); break;
+    case AV_SAMPLE_FMT_S32:
+        store([](std::int16_t x) { return static_cast<std::int32_t>(x) * 65536; });
+        break;
+    default: store([](std::int16_t x) { return static_cast<float>(x) / 32768.0f; }); break;
     }
 }
 

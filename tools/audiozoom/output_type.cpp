@@ -55,7 +55,7 @@ OutputType output_type(const std::string &out, const std::string &type) {
     name = lower(name);
     for (const Entry &e : kTypes) {
         if (name != e.name) continue;
-        OutputType t{name, 0, e.muxer};
+        OutputType t{name, 0, e.muxer, !e.sound_file};
         if (e.sound_file && !to_stdout) t.sf_format = output_format("x." + name);
         return t;
     }

@@ -12,7 +12,8 @@ struct OutputType {
     std::string muxer;  // FFmpeg's muxer, for containers and standard output
     // Whether the type holds more than one stream (video and the rest are
     // then copied from a container input).
-    bool container() const { return sf_format == 0; }
+    bool multi_stream = false;
+    bool container() const { return multi_stream; }
 };
 
 // OUT's type: `type` (--type) if given, else OUT's extension. A sound file

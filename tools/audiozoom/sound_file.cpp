@@ -90,16 +90,21 @@ constexpr std::uint64_t kHeaderAllowance = 4096;
 
 }  // namespace
 
-SoundReader::SoundReader(const std::string &path) : path_(path) {
-    file_ = sf_open(path.c_str(), SFM_READ, &info_);
+SoundReader::SoundReader(const std::string &path) : SoundReader(path, -1) {}
+
+SoundReader::SoundReader(const std::string &path, int fd) : path_(path) {
+    file_ = fd < 0 ? sf_open(path.c_str(), SFM_READ, &info_) : sf_open_fd(fd, SFM_READ, &info_, SF_FALSE);
     if (file_ == nullptr) throw Failure(path + ": " + sf_strerror(nullptr));
-    // libsndfile reports a length it does not know as SF_COUNT_MAX.
-    frames_ = info_.frames == SF_COUNT_MAX ? -1 : info_.frames;
+    // libsndfile reports a length it does not know as SF_COUNT_MAX; from a
+    // pipe, whatever it reports is only the header's claim.
+    struct stat st{};
+    const bool pipe = fd >= 0 && fstat(fd, &st) == 0 && !S_ISREG(st.st_mode);
+    frames_ = info_.frames == SF_COUNT_MAX || pipe ? -1 : info_.frames;
     const int major = info_.format & SF_FORMAT_TYPEMASK;
     length_verified_ = frames_ >= 0 && sample_bytes(info_.format) > 0 && major != SF_FORMAT_FLAC &&
                        major != SF_FORMAT_OGG && major != SF_FORMAT_MPEG;
     const std::int64_t header = header_frames(file_, info_);
-    declared_frames_ = header == kMarkedUnknown ? -1 : std::max(frames_, header);
+    declared_frames_ = header == kMarkedUnknown || pipe ? -1 : std::max(frames_, header);
 }
 
 SoundReader::~SoundReader() { sf_close(file_); }

@@ -21,6 +21,9 @@ class SoundReader : public AudioSource {
 public:
     // Throws Failure with libsndfile's own message.
     explicit SoundReader(const std::string &path);
+    // The file open on descriptor fd (standard input), named path in
+    // messages; from a pipe its length is unknown.
+    SoundReader(const std::string &path, int fd);
     ~SoundReader() override;
     SoundReader(const SoundReader &) = delete;
     SoundReader &operator=(const SoundReader &) = delete;
