@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
-#include "fast_forms_isa.h"
+#include "kernels.h"
 
 namespace az {
 
@@ -28,7 +28,7 @@ int32_t delay_subtract_to16_wasm(int32_t *left, int32_t *right, int32_t *cntr, c
             wasm_v128_store(right + i + k, wasm_i32x4_shr(wasm_i32x4_sub(dr, c), 16));
             wasm_v128_store(cntr + i + k, wasm_i32x4_shr(c, 16));
         }
-        idx = delay_subtract_to16(left + i + k, right + i + k, cntr + i + k, centre + i + k, ring_l, ring_r,
+        idx = delay_subtract_to16_portable(left + i + k, right + i + k, cntr + i + k, centre + i + k, ring_l, ring_r,
                                   (idx + k) & 255, run - k);
         i += run;
     }

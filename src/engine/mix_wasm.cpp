@@ -9,7 +9,7 @@
 #include <wasm_simd128.h>
 
 #include "engine/engine.h"
-#include "fast_forms_isa.h"
+#include "kernels.h"
 
 namespace az {
 

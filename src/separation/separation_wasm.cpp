@@ -11,7 +11,7 @@
 
 #include <wasm_simd128.h>
 
-#include "fast_forms_isa.h"
+#include "kernels.h"
 #include "separation/separation_frame.h"
 
 namespace az {
