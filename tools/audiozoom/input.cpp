@@ -1,9 +1,9 @@
 // input.cpp - which library reads IN.
 #include "input.h"
 
+#include <fcntl.h>  // tee
 #include <sys/stat.h>
 #include <unistd.h>
-
 
 #include "errors.h"
 #include "sound_file.h"
