@@ -75,7 +75,7 @@ constexpr AzFastForms kFastest{.fill = az::fill_armv5e,
                                .to_host16 = az::to_host16_armv5e,
                                .isa = "armv5e"};
 #elif defined(AZ_NEON_FAST_FORMS)
-constexpr AzFastForms kFastest{.fill = az_fill_cpxbuf,
+constexpr AzFastForms kFastest{.fill = az::fill_neon,
                                .fft_forward = az::fft_forward_neon,
                                .fft_inverse = az::fft_inverse_neon,
                                .bit_reverse = az::bit_reverse_by_table,
@@ -91,8 +91,6 @@ constexpr AzFastForms kFastest{.fill = az_fill_cpxbuf,
                                .shift_left = az::shift_left_neon,
                                .delay_subtract_to16 = az::delay_subtract_to16_neon,
                                .restore_to_output = az::restore_to_output_neon,
-                               .from_host16 = az::from_host16_neon,
-                               .to_host16 = az::to_host16_neon,
                                .isa = "neon"};
 #elif defined(AZ_X86_FAST_FORMS)
 // Taken only where the CPU has AVX2 (fastest() below).

@@ -38,6 +38,7 @@ void to_host16_armv5e(const int32_t *left, const int32_t *right, int16_t *dst, i
 // AArch64 forms (src/*/*_neon.cpp), each equal to its portable kernel.
 void fft_forward_neon(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
 void fft_inverse_neon(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
+void fill_neon(const int32_t *left, const int32_t *right, ComplexQ31 *dst, const int32_t *win);
 void cpx_conj_neon(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3);
 void overlap_add_neon(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spectrum,
                       const int32_t *win);
@@ -54,8 +55,6 @@ void shift_right_pair_neon(int32_t *left, int32_t *right, int32_t len, int shift
 void shift_left_pair_neon(int32_t *left, int32_t *right, int32_t len, int shift);
 void shift_left_neon(int32_t *x, int32_t len, int shift);
 void restore_to_output_neon(int32_t *left, int32_t *right, int32_t n);
-void from_host16_neon(const int16_t *src, int32_t *left, int32_t *right, int32_t n);
-void to_host16_neon(const int32_t *left, const int32_t *right, int16_t *dst, int32_t n);
 #endif
 
 #if defined(AZ_X86_FAST_FORMS)
