@@ -1,9 +1,9 @@
-// word_passes_neon.cpp - NEON forms of the chain's word passes, each equal to
-// its portable loop bit for bit: the headroom shifts (shift_right_pair,
-// shift_left_pair, shift_left), the output pass of stages 12 and 13
-// (restore_to_output). Eight words of each array per turn, two
-// independent vectors for an in-order core; a run's last words (fewer than
-// eight) go through the portable loop. SSHL by a lane count keeps the
+// headroom_neon.cpp - NEON forms of the chain's word shifts, each equal to
+// its portable loop bit for bit: the headroom and its compensation
+// (shift_right_pair, shift_left_pair, shift_left) and the output pass of
+// stages 12 and 13 (restore_to_output). Eight words of each array per turn,
+// two independent vectors for an in-order core; a run's last words (fewer
+// than eight) go through the portable loop. SSHL by a lane count keeps the
 // portable semantics: a negative count shifts right arithmetically, a
 // positive one left, losing the bits above bit 31; counts 0..31.
 #if defined(AZ_NEON_FAST_FORMS)
@@ -11,8 +11,7 @@
 #include "neon_armv7.h"
 
 #include "conditioning/conditioning.h"
-#include "engine/engine.h"
-#include "fast_forms_isa.h"
+#include "kernels.h"
 
 namespace az {
 
@@ -59,7 +58,7 @@ void restore_to_output_neon(int32_t *left, int32_t *right, int32_t n) {
         vst1q_s32_x2(right + i, int32x4x2_t{{vshrq_n_s32(vshlq_n_s32(r.val[0], 3), 16),
                                              vshrq_n_s32(vshlq_n_s32(r.val[1], 3), 16)}});
     }
-    restore_to_output(left + i, right + i, n - i);
+    restore_to_output_portable(left + i, right + i, n - i);
 }
 
 }  // namespace az
