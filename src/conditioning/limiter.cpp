@@ -53,11 +53,15 @@ int32_t held_gain_q15(AzCntrState *st, int32_t p, int32_t peak) {
     ring[k] = peak;
     st->lim_hist_pos[p] = (k + 1) % kRing;
 
+    // The largest of entries k, k - 1, ..., k - span + 1 of the ring (a
+    // hold longer than the ring takes all of it): ring[first..k] and, when
+    // first < 0, ring[kRing + first..kRing - 1]; the order of a maximum is
+    // free, so two plain runs replace the modulo per entry.
+    const int32_t span = st->lim_hold_frames < kRing ? st->lim_hold_frames : kRing;
+    const int32_t first = k - span + 1;
     int32_t held = 0;
-    for (int32_t j = 0; j < st->lim_hold_frames; ++j) {
-        const int32_t e = ring[(k - j + kRing) % kRing];
-        if (e > held) held = e;
-    }
+    for (int32_t i = first < 0 ? 0 : first; i <= k; ++i) held = ring[i] > held ? ring[i] : held;
+    for (int32_t i = kRing + first; i < kRing; ++i) held = ring[i] > held ? ring[i] : held;
     if (held <= kCeiling) return -1;
     return static_cast<int32_t>(shl64(kCeiling, 31) / held >> 16);
 }

@@ -65,4 +65,31 @@ TEST(LimiterFastForm, RunsOfCallsEqualPortable) {
     }
 }
 
+// A record set by hand to hold no frames leaves every frame unscaled, however
+// loud: the selected form, fed -2^31 against a window word of -1 (-32768),
+// must still equal limiter_portable (a saturating multiply would not).
+TEST(LimiterFastForm, NoHoldFramesWithExtremeWordsAndWindow) {
+    auto want = std::make_unique<AzCntrState>(), sel = std::make_unique<AzCntrState>();
+    std::memset(want.get(), 0, sizeof *want);
+    az::limiter_init(*want, 48000);
+    want->lim_hold_frames = 0;
+    std::memcpy(sel.get(), want.get(), sizeof *want);
+    std::vector<int16_t> window(az_hann_LIMIT, az_hann_LIMIT + 256);
+    for (std::size_t i = 0; i < window.size(); i += 5) window[i] = std::numeric_limits<int16_t>::min();
+    Rng rng(7);
+    for (int call = 0; call < 4; ++call) {
+        std::vector<int32_t> l(256), r(256);
+        for (std::size_t i = 0; i < l.size(); ++i) {
+            l[i] = i % 3 == 0 ? std::numeric_limits<int32_t>::min() : rng.i32();
+            r[i] = i % 2 == 0 ? std::numeric_limits<int32_t>::min() : rng.i32();
+        }
+        std::vector<int32_t> wl = l, wr = r;
+        az::limiter_portable(*want, window.data(), wl.data(), wr.data(), 256, 0);
+        az_fast_forms().limiter(*sel, window.data(), l.data(), r.data(), 256, 0);
+        ASSERT_EQ(wl, l) << "call " << call;
+        ASSERT_EQ(wr, r) << "call " << call;
+        ASSERT_EQ(0, std::memcmp(want.get(), sel.get(), sizeof *want)) << "call " << call;
+    }
+}
+
 }  // namespace
