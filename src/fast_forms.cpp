@@ -38,21 +38,26 @@ constexpr AzFastForms kPortable{.fill = az_fill_cpxbuf,
 
 #if defined(AZ_ARMV7_FAST_FORMS)
 // ARMv7-A with NEON (Linux armhf, Android armeabi-v7a): per kernel the
-// faster of its NEON and ARMv5TE forms in Thumb-2 (instructions per call
-// under scripts/icount.sh armv7); the word passes stay portable, which GCC
-// vectorises with NEON itself, beating the ARMv5TE loops.
+// fastest of its NEON, ARMv5TE and portable forms in Thumb-2 (instructions
+// per call under scripts/icount.sh armv7). The host conversion stays
+// portable, which GCC vectorises with NEON itself; the ARMv5TE word passes
+// lose to both.
 constexpr AzFastForms kFastest{.fill = az::fill_armv5e,
                                .fft_forward = az::fft_forward_neon,
                                .fft_inverse = az::fft_inverse_neon,
                                .bit_reverse = az::bit_reverse_armv5e,
                                .split = az::split_neon,
                                .cpx_conj = az::cpx_conj_neon,
-                               .overlap_add = az::overlap_add_armv5e,
+                               .overlap_add = az::overlap_add_neon,
                                .separation = az::separation_neon,
                                .highpass3 = az::highpass3_neon,
                                .mix_block = az::mix_block_neon,
                                .limiter = az::limit_block_neon,
+                               .shift_right_pair = az::shift_right_pair_neon,
+                               .shift_left_pair = az::shift_left_pair_neon,
+                               .shift_left = az::shift_left_neon,
                                .delay_subtract_to16 = az::delay_subtract_to16_neon,
+                               .restore_to_output = az::restore_to_output_neon,
                                .isa = "neon+armv5e"};
 #elif defined(AZ_ARMV5E_FAST_FORMS)
 constexpr AzFastForms kFastest{.fill = az::fill_armv5e,
