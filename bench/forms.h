@@ -1,6 +1,6 @@
-// forms.h - benchmarks run once with the portable kernels (argument fast:0)
-// and once with the fastest forms of this build and CPU (fast:1); the label
-// names the instruction set that ran.
+// forms.h - benchmarks run once per tier: the portable kernels (argument
+// fast:0), then each tier of this build up to the highest this CPU runs
+// (fast:1, ...); the label names the instruction set that ran.
 #ifndef AZ_BENCH_FORMS_H
 #define AZ_BENCH_FORMS_H
 
@@ -15,10 +15,10 @@ namespace azbench {
 class FormsScope {
 public:
     explicit FormsScope(benchmark::State &state, int arg = 0) {
-        az_select_portable_forms(state.range(arg) == 0);
+        az_select_tier(static_cast<AzTier>(state.range(arg)));
         state.SetLabel(az_fast_forms().isa);
     }
-    ~FormsScope() { az_select_portable_forms(false); }
+    ~FormsScope() { az_select_tier(kAzTopTier); }
     FormsScope(const FormsScope &) = delete;
     FormsScope &operator=(const FormsScope &) = delete;
 };

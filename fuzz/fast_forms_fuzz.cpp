@@ -37,11 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     azfuzz::Noise noise(in.u32());
     const int shift = in.u8() % 32;
     const int kernel = in.u8() % 13;
-    az_select_portable_forms(false);
-    const AzFastForms fast = az_fast_forms();
-    az_select_portable_forms(true);
-    const AzFastForms port = az_fast_forms();
-    az_select_portable_forms(false);
+    const AzFastForms fast = az_tier_forms(kAzTopTier);
+    const AzFastForms port = az_tier_forms(AzTier::portable);
 
     static Words p, f;
     for (ComplexQ31 *c : {p.a, p.b, p.c})

@@ -2,8 +2,10 @@
 # Instruction counts of the whole chain under callgrind: 200 calls of 256
 # frames at 48 kHz (bench/count/chain_blocks.cpp), with the fast forms and
 # with AZ_PORTABLE=1, reported per call and, for the fast forms, per kernel
-# (inclusive). Counts are repeatable where timings are not. Needs the
-# default build and valgrind. Usage: scripts/count-chain.sh [CALLS]
+# (inclusive). Counts are repeatable where timings are not. The kernels are
+# those of the list in src/kernels.h, in any of their forms, so the counts
+# come out on any processor valgrind runs on. Needs the default build and
+# valgrind. Usage: scripts/count-chain.sh [CALLS]
 set -euo pipefail
 
 calls="${1:-200}"
@@ -22,10 +24,18 @@ for forms in fast portable; do
   echo "$forms: $((total / calls)) instructions per 256-frame call"
 done
 
+# The kernels' functions, from the list: az::STEM_FORM for every stem and
+# every form suffix its tier lists name, and the exported portable kernels.
+list="$root/src/kernels.h"
+stems="$(grep -oE '\bX\([a-z0-9_]+,' "$list" | sed -E 's/X\(|,//g' | sort -u | paste -sd'|')"
+forms="$(grep -oE '\bF\([a-z0-9_]+,' "$list" | sed -E 's/F\(|,//g' | sort -u | paste -sd'|')"
+exported="$(grep -oE '\baz_[A-Za-z0-9_]+\)' "$list" | tr -d ')' | sort -u | paste -sd'|')"
+kernels="az::(${stems})_(${forms}|portable)\\(|[ :](${exported})\\(|az::block_chain|az::centre_(analysis|synthesis)"
+
 echo
 echo "fast forms, instructions per call by kernel (inclusive):"
 callgrind_annotate --inclusive=yes "$out/fast.out" 2>/dev/null |
-  awk -v c="$calls" '/_avx2|az::block_chain|az::centre_(analysis|synthesis)/ && !/gain_quotient/ {
+  awk -v c="$calls" -v kernels="$kernels" '$0 ~ kernels {
     gsub(",", "", $1); name = $0; sub(/^[^?]*\?\?\?:/, "", name); sub(/ \[.*$/, "", name)
     gsub(/\(anonymous namespace\)::/, "", name); sub(/\(.*$/, "", name)
     printf "  %8d  %s\n", $1 / c, name }'

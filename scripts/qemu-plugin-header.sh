@@ -39,7 +39,9 @@ fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "${work}"' EXIT
-chmod 777 "${work}"  # apt's download user writes here
+# As root, apt downloads as its sandbox user _apt: the directory becomes
+# that user's (not writable by anyone else); otherwise the caller downloads.
+if [[ "$(id -u)" == 0 ]] && id _apt >/dev/null 2>&1; then chown _apt "${work}"; fi
 (cd "${work}" && apt-get source --download-only -qq "qemu=${version}" >&2)
 orig="$(ls "${work}"/qemu_*.orig.tar.* | head -n 1)"
 tar -xf "${orig}" -C "${work}" --wildcards --strip-components=3 '*/include/qemu/qemu-plugin.h'

@@ -8,16 +8,14 @@
 //
 // Where an ARMv5TE instruction computes a helper exactly (the 32 x 16-bit
 // multiply-high forms and the leading-zero count at the end of this file),
-// ARM builds take that helper, under the same name, from
-// fixed_point_armv5e.h instead; kernels are written once against these
-// names, and the tests hold both forms to the same formulas.
+// fixed_point_armv5e.h gives that instruction under the same name in
+// namespace az::armv5e, for the ARMv5TE forms alone; every other kernel,
+// the portable ones included, computes with these, on every target.
 #ifndef AZ_FIXED_POINT_H
 #define AZ_FIXED_POINT_H
 
 #include <bit>
 #include <cstdint>
-
-#include "arm_features.h"
 
 namespace az {
 
@@ -105,10 +103,6 @@ constexpr int16_t hi16(int32_t x) { return static_cast<int16_t>(x >> 16); }
 
 }  // namespace az
 
-#if AZ_ARM_DSP
-#include "fixed_point_armv5e.h"
-#else
-
 namespace az {
 
 // (a * b) >> 16 for a 32-bit a and a 16-bit b: the upper 32 bits of the
@@ -123,7 +117,5 @@ constexpr int32_t mul32_hi16(int32_t a, int32_t w) { return mul32x16_hi(a, hi16(
 constexpr int clz32(uint32_t x) { return std::countl_zero(x); }
 
 }  // namespace az
-
-#endif  // AZ_ARM_DSP
 
 #endif  // AZ_FIXED_POINT_H

@@ -1,16 +1,17 @@
 // fixed_point_armv5e.h - the ARMv5TE forms of the helpers of fixed_point.h
-// that one instruction computes exactly, under the same names; included by
-// fixed_point.h when AZ_ARM_DSP is set, never directly. Also the two word
-// builders the ARMv5E kernel files (*_armv5e.cpp) use for SMULWB/SMULWT
-// operands. GCC already turns mul64, mul32_hi, mul32_q31 and add64(acc,
-// mul64(a, b)) into SMULL / SMLAL, so those keep their portable form.
+// that one instruction computes exactly, under the same names in namespace
+// az::armv5e, for the ARMv5TE kernel files (*_armv5e.cpp) alone; the tests
+// hold both forms to the same formulas. Also the two word builders those
+// files use for SMULWB/SMULWT operands. GCC already turns mul64, mul32_hi,
+// mul32_q31 and add64(acc, mul64(a, b)) into SMULL / SMLAL, so those keep
+// their portable form.
 #ifndef AZ_FIXED_POINT_ARMV5E_H
 #define AZ_FIXED_POINT_ARMV5E_H
 
 #include <cstdint>
 #include <cstring>
 
-namespace az {
+namespace az::armv5e {
 
 // (a * w[15:0]) >> 16, w's low half taken as signed 16-bit: bits 47..16 of
 // the 48-bit product, which always fit in 32 bits (SMULWB).
@@ -55,6 +56,6 @@ inline int32_t pair_word(const int16_t *w) {
     return word;
 }
 
-}  // namespace az
+}  // namespace az::armv5e
 
 #endif  // AZ_FIXED_POINT_ARMV5E_H

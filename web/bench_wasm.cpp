@@ -87,13 +87,13 @@ int main() {
         {"limiter, one block", [&] { f().limiter(inst->cntr, az_hann_LIMIT, lim_l.data(), lim_r.data(), 256, 0); }},
         {"mix, one block", [&] { f().mix_block(lim_l.data(), lim_r.data(), cntr.data(), 256, 2.0f, 0.5f); }},
     };
-    az_select_portable_forms(false);
+    az_select_tier(kAzTopTier);
     const std::string fast = az_fast_forms().isa;
     std::printf("| µs per call under node | portable | %s |\n|---|---:|---:|\n", fast.c_str());
     for (const Row &row : rows) {
-        az_select_portable_forms(true);
+        az_select_tier(AzTier::portable);
         const double p = time_us(row.run);
-        az_select_portable_forms(false);
+        az_select_tier(kAzTopTier);
         const double q = time_us(row.run);
         // The 2048-frame call holds eight blocks.
         const double per = row.name.find("2048-frame calls") != std::string::npos ? 8.0 : 1.0;

@@ -157,7 +157,7 @@ int main() {
     for (const bool portable : {true, false}) {
         std::memcpy(inst, &saved, sizeof saved);
         std::memcpy(iir32str, saved_iir, sizeof saved_iir);
-        az_select_portable_forms(portable);
+        az_select_tier(portable ? AzTier::portable : kAzTopTier);
         for (int p = 0; p < kPasses; ++p) measured_pass(inst, left[p], right[p], portable ? "portable:" : "fast:");
     }
     std::fprintf(stderr, "isa %s\n", az_fast_forms().isa);

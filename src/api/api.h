@@ -19,13 +19,6 @@ int32_t set_zoom(AudioZoomInstance *inst, float zoom);
 int32_t process(AudioZoomInstance *inst, const WorkContext &ctx, const int16_t *src, int16_t *dst, int32_t count);
 void release_instance(AudioZoomInstance *inst);
 
-// The processing call's conversions of n interleaved 16-bit frames: in,
-// left[i] = src[2i] << 16 and right[i] = src[2i + 1] << 16 (Q31 words of
-// the host values); out, dst[2i] and dst[2i + 1] the low 16 bits of left[i]
-// and right[i].
-void from_host16(const int16_t *src, int32_t *left, int32_t *right, int32_t n);
-void to_host16(const int32_t *left, const int32_t *right, int16_t *dst, int32_t n);
-
 }  // namespace az
 
 #endif  // AZ_API_API_H

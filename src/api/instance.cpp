@@ -53,20 +53,6 @@ void process_frames(AudioZoomInstance *inst, const az::WorkContext &ctx, const i
 
 namespace az {
 
-void from_host16(const int16_t *src, int32_t *left, int32_t *right, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) {
-        left[i] = shl32(src[2 * i], 16);
-        right[i] = shl32(src[2 * i + 1], 16);
-    }
-}
-
-void to_host16(const int32_t *left, const int32_t *right, int16_t *dst, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) {
-        dst[2 * i] = static_cast<int16_t>(left[i]);
-        dst[2 * i + 1] = static_cast<int16_t>(right[i]);
-    }
-}
-
 AudioZoomInstance *create_instance() {
     auto *inst = static_cast<AudioZoomInstance *>(alloc_bytes(sizeof(AudioZoomInstance)));
     if (inst == nullptr) return nullptr;

@@ -2,6 +2,7 @@
 // channel through the register-resident section of biquad_armv5e.S.
 #include "conditioning/conditioning.h"
 #include "tovelin_audiozoom.h"
+#include "kernels.h"
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
 

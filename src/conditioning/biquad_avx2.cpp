@@ -14,7 +14,10 @@
 #include <immintrin.h>
 
 #include "conditioning/conditioning.h"
-#include "fast_forms_isa.h"
+#include "kernels.h"
+#include "target_avx2.h"
+
+AZ_AVX2_BEGIN
 
 namespace az {
 
@@ -92,5 +95,7 @@ void highpass3_avx2(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, A
 }
 
 }  // namespace az
+
+AZ_AVX2_END
 
 #endif  // AZ_X86_FAST_FORMS

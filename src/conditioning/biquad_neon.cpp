@@ -20,7 +20,7 @@
 
 #include "conditioning/conditioning.h"
 #include "fixed_point.h"
-#include "fast_forms_isa.h"
+#include "kernels.h"
 
 namespace az {
 

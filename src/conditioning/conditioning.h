@@ -39,20 +39,6 @@ inline void shift_left_pair(int32_t *left, int32_t *right, int32_t len, int shif
 // words, filtered in place with Q30 coefficients; output saturated to 16 bits.
 void biquad_sh2sh(int32_t *samples, int32_t n, const AzBiquadCoef &coef, AzBiquadState &state);
 
-// biquad_sh2sh on ch[0] with st[0], ch[1] with st[1] and ch[2] with st[2].
-void highpass3_portable(int32_t *const ch[3], int32_t n, const AzBiquadCoef *coef, AzBiquadState *const st[3]);
-
-// The limiter of tq_limiter_proc on n (even, <= 256) samples of left and
-// right, pair 0 or 1, window the Q15 limiter window. Samples at x * 8192;
-// the output is the previous call's input, |out| <= 0x0FFFFFFF.
-void limit_block(AzCntrState &st, const int16_t *window, int32_t *left, int32_t *right, int32_t n,
-                 int32_t pair);
-
-// limit_block in two passes per channel without staging copies
-// (limiter_fused.cpp), identical bit for bit; the ARM builds' fast form.
-void limit_block_fused(AzCntrState &st, const int16_t *window, int32_t *left, int32_t *right, int32_t n,
-                       int32_t pair);
-
 // The largest magnitude among yl[0..n-1] and yr[0..n-1], starting from 0; a
 // sample of -2^31 counts as 2^31 - 1, the largest a signed peak entry holds.
 int32_t frame_peak(const int32_t *yl, const int32_t *yr, int32_t n);

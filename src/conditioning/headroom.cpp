@@ -1,8 +1,33 @@
 // headroom.cpp - the chain's three bits of headroom and their compensation,
-// and the exported variants with a shift argument (az_apply_headroom_arm,
+// the output pass of stages 12 and 13, and the exported variants with a shift argument (az_apply_headroom_arm,
 // az_cmpns_headroom_arm).
 #include "conditioning/conditioning.h"
+#include "fixed_point.h"
+#include "kernels.h"
 #include "tovelin_audiozoom.h"
+
+namespace az {
+
+// The chain's word shifts as kernels of their own, for the selection.
+void shift_right_pair_portable(int32_t *left, int32_t *right, int32_t len, int shift) {
+    shift_right_pair(left, right, len, shift);
+}
+void shift_right_portable(int32_t *x, int32_t len, int shift) { shift_right(x, len, shift); }
+void shift_left_pair_portable(int32_t *left, int32_t *right, int32_t len, int shift) {
+    shift_left_pair(left, right, len, shift);
+}
+void shift_left_portable(int32_t *x, int32_t len, int shift) { shift_left(x, len, shift); }
+
+// Stages 12 and 13: (x << 3) >> 16, the headroom restored (bits above bit
+// 31 lost) and the output units taken.
+void restore_to_output_portable(int32_t *left, int32_t *right, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+        left[i] = asr32(shl32(left[i], 3), 16);
+        right[i] = asr32(shl32(right[i], 3), 16);
+    }
+}
+
+}  // namespace az
 
 extern "C" {
 

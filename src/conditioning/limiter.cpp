@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "conditioning/conditioning.h"
+#include "kernels.h"
 #include "fixed_point.h"
 #include "tables/tables.h"
 #include "tovelin_audiozoom.h"
@@ -86,8 +87,8 @@ static inline void copy_bytes(int32_t *dst, const int32_t *src, size_t bytes) {
 // block boundary (previous tail + first half), frame 2 is the block itself;
 // each frame gets one gain and the Q15 window w (halves summing to
 // 32766/32768), products (x w) >> 15, sums wrapping.
-void limit_block(AzCntrState &state, const int16_t *w, int32_t *left, int32_t *right, int32_t n,
-                 int32_t pair) {
+void limiter_portable(AzCntrState &state, const int16_t *w, int32_t *left, int32_t *right, int32_t n,
+                      int32_t pair) {
     AzCntrState *st = &state;
     const int32_t h = n / 2;
     const size_t bytes = sizeof(int32_t) * static_cast<size_t>(n);
@@ -142,7 +143,7 @@ extern "C" {
 void az_limiter_init(AudioZoomInstance *inst) { az::limiter_init(inst->cntr, inst->sample_rate); }
 
 void tq_limiter_proc(AudioZoomInstance *inst, int32_t *left, int32_t *right, int32_t pair) {
-    az::limit_block(inst->cntr, inst->tables.hann_tab, left, right, inst->buffers->count, pair);
+    az::limiter_portable(inst->cntr, inst->tables.hann_tab, left, right, inst->buffers->count, pair);
 }
 
 }  // extern "C"

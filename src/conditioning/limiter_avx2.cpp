@@ -1,4 +1,4 @@
-// limiter_avx2.cpp - AVX2 form of the limiter (limit_block), equal to it
+// limiter_avx2.cpp - AVX2 form of the limiter (limiter_portable), equal to it
 // bit for bit. The portable form copies the block into two frame buffers
 // and passes over them six times; this form reads each sample once for the
 // peaks and once for one fused pass, because every output and accumulator
@@ -20,7 +20,10 @@
 
 #include "conditioning/conditioning.h"
 #include "fixed_point.h"
-#include "fast_forms_isa.h"
+#include "kernels.h"
+#include "target_avx2.h"
+
+AZ_AVX2_BEGIN
 
 namespace az {
 
@@ -92,8 +95,8 @@ void channel_pass(int32_t *x, int32_t *ola, int32_t *tail, const int16_t *w, int
 
 }  // namespace
 
-void limit_block_avx2(AzCntrState &st, const int16_t *window, int32_t *left, int32_t *right, int32_t n,
-                      int32_t pair) {
+void limiter_avx2(AzCntrState &st, const int16_t *window, int32_t *left, int32_t *right, int32_t n,
+                  int32_t pair) {
     const int32_t h = n / 2;
     int32_t *tail_l = st.lim_tail_left[pair], *tail_r = st.lim_tail_right[pair];
     const int32_t p_tail = peak(tail_r, h, peak(tail_l, h, 0));
@@ -106,5 +109,7 @@ void limit_block_avx2(AzCntrState &st, const int16_t *window, int32_t *left, int
 }
 
 }  // namespace az
+
+AZ_AVX2_END
 
 #endif  // AZ_X86_FAST_FORMS

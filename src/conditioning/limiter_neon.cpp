@@ -1,16 +1,16 @@
-// limiter_neon.cpp - the two-pass limiter of limit_block_fused with NEON,
-// four samples per turn, bit for bit limit_block: the frame peaks by lane
+// limiter_neon.cpp - the two-pass limiter of limiter_fused.h with NEON,
+// four samples per turn, bit for bit limiter_portable: the frame peaks by lane
 // maxima and minima (their order is free), and every windowing and frame
 // product (y w) >> 15 as one exact 64-bit product per lane (SMULL) narrowed
 // to its low word by SHRN #15, which is lo32(x >> 15) as mul32x16_q15; sums
 // wrap at 32 bits. A half block of h samples runs in whole groups of four,
-// its last h mod 4 samples by the scalar steps of limit_block_fused.
+// its last h mod 4 samples by the scalar steps of limiter_fused.h.
 #if defined(AZ_NEON_FAST_FORMS)
 
 #include "neon_armv7.h"
 
 #include "conditioning/conditioning.h"
-#include "fast_forms_isa.h"
+#include "kernels.h"
 #include "fixed_point.h"
 
 namespace az {
@@ -59,7 +59,7 @@ int32_t peak_neon(const int32_t *a, const int32_t *b, int32_t n) {
     return mag > hi ? mag : hi;
 }
 
-// One channel as overlap_channel of limit_block_fused: x (h + h samples, in
+// One channel as overlap_channel of limiter_fused.h: x (h + h samples, in
 // place) becomes the output, ola and tail (h words) the next call's state.
 template <bool kScaled1, bool kScaled2>
 void overlap_neon(const int16_t *w, int32_t *x, int32_t *ola, int32_t *tail, int32_t h, int32_t g1, int32_t g2) {
@@ -105,7 +105,7 @@ void overlap_both(AzCntrState &st, const int16_t *w, int32_t *left, int32_t *rig
 
 }  // namespace
 
-void limit_block_neon(AzCntrState &st, const int16_t *w, int32_t *left, int32_t *right, int32_t n, int32_t pair) {
+void limiter_neon(AzCntrState &st, const int16_t *w, int32_t *left, int32_t *right, int32_t n, int32_t pair) {
     const int32_t h = n / 2;
     const int32_t peak_tail = peak_neon(st.lim_tail_left[pair], st.lim_tail_right[pair], h);
     const int32_t peak_a = peak_neon(left, right, h), peak_b = peak_neon(left + h, right + h, h);

@@ -4,11 +4,10 @@
 // windowing kernels of limiter_steps_armv5e.cpp, which replace the three
 // below there, read two window entries per word); these forms give the same
 // results for any count.
-#include "arm_features.h"
 #include "fixed_point.h"
 #include "tovelin_audiozoom.h"
 
-#if !AZ_ARM_DSP
+#if !defined(AZ_ARMV5E_FAST_FORMS)
 
 namespace {
 
@@ -51,7 +50,7 @@ void az_Limiter_Windowing_arm3(int32_t gain, int32_t *a, int32_t *b, int32_t, in
 
 }  // extern "C"
 
-#endif  // !AZ_ARM_DSP
+#endif  // !AZ_ARMV5E_FAST_FORMS
 
 // The per-sample gain kernel serves every target: its 64-bit products are
 // SMULL/SMLAL on ARM as the compiler emits them.

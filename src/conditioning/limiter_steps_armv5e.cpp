@@ -3,25 +3,24 @@
 // aligned), each entry multiplied by SMULWB or SMULWT straight from the
 // word, four samples per pass (counts are positive multiples of 4). The
 // per-sample gain kernel keeps its one form: GCC emits SMULL / SMLAL for it.
-#include "arm_features.h"
-
-#if AZ_ARM_DSP
+#if defined(AZ_ARMV5E_FAST_FORMS)
 
 #include "fixed_point.h"
+#include "fixed_point_armv5e.h"
 #include "tovelin_audiozoom.h"
 
 namespace {
 
 // 2 ((x w[15:0]) >> 16) and 2 ((x w[31:16]) >> 16): SMULWB / SMULWT, doubled.
-inline int32_t smulwb_x2(int32_t x, int32_t w) { return az::shl32(az::mul32_lo16(x, w), 1); }
-inline int32_t smulwt_x2(int32_t x, int32_t w) { return az::shl32(az::mul32_hi16(x, w), 1); }
+inline int32_t smulwb_x2(int32_t x, int32_t w) { return az::shl32(az::armv5e::mul32_lo16(x, w), 1); }
+inline int32_t smulwt_x2(int32_t x, int32_t w) { return az::shl32(az::armv5e::mul32_hi16(x, w), 1); }
 
 // The four window products of one pass, for samples i..i+3 of x.
 struct Quad {
     int32_t v[4];
 };
 inline Quad window_quad(const int16_t *window, const int32_t *x, int32_t i) {
-    const int32_t w01 = az::pair_word(window + i), w23 = az::pair_word(window + i + 2);
+    const int32_t w01 = az::armv5e::pair_word(window + i), w23 = az::armv5e::pair_word(window + i + 2);
     return {{smulwb_x2(x[i], w01), smulwt_x2(x[i + 1], w01), smulwb_x2(x[i + 2], w23), smulwt_x2(x[i + 3], w23)}};
 }
 
@@ -68,4 +67,4 @@ void az_Limiter_Windowing_arm3(int32_t gain, int32_t *a, int32_t *b, int32_t, in
 
 }  // extern "C"
 
-#endif  // AZ_ARM_DSP
+#endif  // AZ_ARMV5E_FAST_FORMS

@@ -1,5 +1,7 @@
 // block_chain.cpp - the per-block chain: every stage of one 256-sample block
-// in order, on explicit buffers, and the exported stage adapters over it.
+// in order, on explicit buffers. Each hot stage calls its selected form
+// (fast_forms.h); the exported adapters of stages 1 to 6 are
+// stage_adapters.cpp.
 //
 // x is a sample of the host's 16-bit range; every stage works in place.
 //
@@ -29,48 +31,10 @@
 #include "engine/engine.h"
 #include "fast_forms.h"
 #include "fixed_point.h"
-#include "separation/separation.h"
 #include "spectral/spectral.h"
 #include "tovelin_audiozoom.h"
 
 namespace az {
-
-namespace {
-
-// Ambience and centre channel: left[i] -= centre[i], right[i] -= centre[i]
-// (wrapping; the headroom keeps them in range), cntr[i] = centre[i].
-void subtract_centre(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) {
-        left[i] = sub32(left[i], centre[i]);
-        right[i] = sub32(right[i], centre[i]);
-        cntr[i] = centre[i];
-    }
-}
-
-}  // namespace
-
-// Stages 5 to 7 in one pass: the words of delay_frame in mode 1,
-// subtract_centre and the shifts of stage 7 in turn.
-int32_t delay_subtract_to16(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre, int32_t *ring_l,
-                            int32_t *ring_r, int32_t idx, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) {
-        const int32_t dl = ring_l[idx], dr = ring_r[idx], c = centre[i];
-        ring_l[idx] = left[i];
-        ring_r[idx] = right[i];
-        left[i] = asr32(sub32(dl, c), 16);
-        right[i] = asr32(sub32(dr, c), 16);
-        cntr[i] = asr32(c, 16);
-        idx = (idx + 1) & 255;
-    }
-    return idx;
-}
-
-void restore_to_output(int32_t *left, int32_t *right, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) {
-        left[i] = asr32(shl32(left[i], 3), 16);
-        right[i] = asr32(shl32(right[i], 3), 16);
-    }
-}
 
 void block_chain(AudioZoomInstance *inst, const WorkContext &ctx, int32_t *left, int32_t *right, int32_t *cntr,
                  float centre_gain, float ambient_gain) {
@@ -101,26 +65,3 @@ void block_chain(AudioZoomInstance *inst, const WorkContext &ctx, int32_t *left,
 }
 
 }  // namespace az
-
-extern "C" {
-
-// Stages 1 to 6 on the block inst->buffers points at (count samples).
-void AudioZoom_proc(AudioZoomInstance *inst) {
-    if (inst->zoom_active == 0) return;  // block goes on unchanged
-    az_apply_headroom(inst);             // left, right / 8
-    audio_zoom_proc(inst);
-}
-
-// Stages 2 to 6: the centre that the frame returns belongs to the block
-// received 256 samples earlier; the delay rings bring left and right to the
-// same block.
-void audio_zoom_proc(AudioZoomInstance *inst) {
-    AzChannelBuffers *b = inst->buffers;
-    const int32_t n = b->count;
-    int32_t *const centre = az::process_context.cntr_block;
-    az::centre_frame(inst, b->left, b->right, centre, az::separate_frame);
-    inst->delay_idx = az::delay_frame(b->left, b->right, inst->delay_left, inst->delay_right, inst->delay_idx, n, 1);
-    az::subtract_centre(b->left, b->right, b->cntr, centre, n);
-}
-
-}  // extern "C"

@@ -7,7 +7,10 @@
 #include <immintrin.h>
 
 #include "engine/engine.h"
-#include "fast_forms_isa.h"
+#include "kernels.h"
+#include "target_avx2.h"
+
+AZ_AVX2_BEGIN
 
 namespace az {
 
@@ -33,12 +36,14 @@ int32_t delay_subtract_to16_avx2(int32_t *left, int32_t *right, int32_t *cntr, c
             store8(cntr + i, _mm256_srai_epi32(c, 16));
         }
         // The run's last samples (fewer than eight) as the portable pass.
-        idx = delay_subtract_to16(left + i, right + i, cntr + i, centre + i, ring_l, ring_r, idx & 255, run_end - i);
+        idx = delay_subtract_to16_portable(left + i, right + i, cntr + i, centre + i, ring_l, ring_r, idx & 255, run_end - i);
         i = run_end;
     }
     return idx;
 }
 
 }  // namespace az
+
+AZ_AVX2_END
 
 #endif  // AZ_X86_FAST_FORMS

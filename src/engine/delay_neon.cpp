@@ -7,7 +7,7 @@
 #include "neon_armv7.h"
 
 #include "engine/engine.h"
-#include "fast_forms_isa.h"
+#include "kernels.h"
 
 namespace az {
 
@@ -29,7 +29,7 @@ int32_t delay_subtract_to16_neon(int32_t *left, int32_t *right, int32_t *cntr, c
             vst1q_s32_x2(cntr + i, (int32x4x2_t{{vshrq_n_s32(c.val[0], 16), vshrq_n_s32(c.val[1], 16)}}));
         }
         // The run's last samples (fewer than eight) as the portable pass.
-        idx = delay_subtract_to16(left + i, right + i, cntr + i, centre + i, ring_l, ring_r, idx & 255, run_end - i);
+        idx = delay_subtract_to16_portable(left + i, right + i, cntr + i, centre + i, ring_l, ring_r, idx & 255, run_end - i);
         i = run_end;
     }
     return idx;

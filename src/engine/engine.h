@@ -54,10 +54,6 @@ using BlockChainFn = void (*)(AudioZoomInstance *inst, const WorkContext &ctx, i
 void block_chain(AudioZoomInstance *inst, const WorkContext &ctx, int32_t *left, int32_t *right, int32_t *cntr,
                  float centre_gain, float ambient_gain);
 
-// Stages 12 and 13 of left and right (block_chain.cpp): (x << 3) >> 16,
-// the headroom restored (bits above bit 31 lost) and the output units taken.
-void restore_to_output(int32_t *left, int32_t *right, int32_t n);
-
 // The stream engine with a given block chain (TavoAudioZoom_Exe passes
 // block_chain; tests pass stand-ins to observe the framing alone), on the
 // block buffers of ctx. Reads and answers inst->buffers (count frames);
@@ -69,14 +65,6 @@ void stream_process(AudioZoomInstance *inst, const WorkContext &ctx, BlockChainF
 int32_t delay_frame(int32_t *x, int32_t *y, int32_t *ring_x, int32_t *ring_y, int32_t idx, int32_t count,
                     int32_t mode);
 
-// Stages 5 to 7 of the block chain in one pass (block_chain.cpp): each
-// sample of left and right is swapped through its 256-word ring at idx
-// (delay_frame, mode 1), the centre is subtracted from the delayed sample
-// (wrapping) and the difference, like the centre (into cntr), goes to
-// 16-bit units (>> 16). idx in 0..255; returns the new ring index.
-int32_t delay_subtract_to16(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre, int32_t *ring_l,
-                            int32_t *ring_r, int32_t idx, int32_t n);
-
 // Centre gain and ambient gain of getCenterGain / getAmbientGain.
 float centre_gain(float zoom_max, float zoom);
 float ambient_gain(float zoom_max, float zoom);
@@ -85,10 +73,6 @@ float ambient_gain(float zoom_max, float zoom);
 // gain in single precision, truncated toward zero, saturated to 16 bits.
 int32_t mix_sample(int32_t v, int32_t c, float ambient_gain, float centre_gain);
 
-// The mix of n samples in 16-bit units, in place: left[i] =
-// mix_sample(left[i], cntr[i]), right[i] likewise; cntr is not changed.
-void mix_block(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
-               float ambient_gain);
 
 }  // namespace az
 

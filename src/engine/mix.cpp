@@ -2,6 +2,7 @@
 #include "engine/engine.h"
 #include "engine/float_conv.h"
 #include "fixed_point.h"
+#include "kernels.h"
 
 namespace az {
 
@@ -16,8 +17,10 @@ int32_t mix_sample(int32_t v, int32_t c, float ambient_gain, float centre_gain) 
     return sat16(trunc_to_int32(s));
 }
 
-void mix_block(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
-               float ambient_gain) {
+// The mix of n samples, in place: left[i] = mix_sample(left[i], cntr[i]),
+// right[i] likewise; cntr is not changed.
+void mix_block_portable(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
+                        float ambient_gain) {
     for (int32_t i = 0; i < n; ++i) {
         left[i] = mix_sample(left[i], cntr[i], ambient_gain, centre_gain);
         right[i] = mix_sample(right[i], cntr[i], ambient_gain, centre_gain);

@@ -18,6 +18,7 @@
 
 #include "engine/engine.h"
 #include "fixed_point.h"
+#include "kernels.h"
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
 
@@ -140,7 +141,7 @@ void mix_block_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_
                       float ambient_gain) {
     MixPlan plan;
     if (!plan_mix(left, right, cntr, n, centre_gain, ambient_gain, plan)) {
-        mix_block(left, right, cntr, n, centre_gain, ambient_gain);
+        mix_block_portable(left, right, cntr, n, centre_gain, ambient_gain);
         return;
     }
     if (n < 1) return;

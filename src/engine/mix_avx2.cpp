@@ -9,7 +9,10 @@
 #include <immintrin.h>
 
 #include "engine/engine.h"
-#include "fast_forms_isa.h"
+#include "kernels.h"
+#include "target_avx2.h"
+
+AZ_AVX2_BEGIN
 
 namespace az {
 
@@ -37,5 +40,7 @@ void mix_block_avx2(int32_t *left, int32_t *right, const int32_t *cntr, int32_t 
 }
 
 }  // namespace az
+
+AZ_AVX2_END
 
 #endif  // AZ_X86_FAST_FORMS

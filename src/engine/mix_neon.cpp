@@ -23,7 +23,7 @@
 #include "neon_armv7.h"
 
 #include "engine/engine.h"
-#include "fast_forms_isa.h"
+#include "kernels.h"
 
 namespace az {
 

@@ -11,7 +11,6 @@
 // step to the next entry weighted by bits 1 to 20 of the quotient) and in
 // the output rounding (upper words of both products, so bit 0 is always 0).
 // It also returns a level balance of the two channels over bands 0..34.
-#include "arm_features.h"
 #include "fixed_point.h"
 #include "separation/second_form.h"
 #include "separation/separation.h"
@@ -41,7 +40,7 @@ int second_form_shift(int64_t x) {
     return 3 * static_cast<int>(((m + 2u) * uint64_t{0xAAAAAAAB}) >> 33);
 }
 
-#if !AZ_ARM_DSP
+#if !defined(AZ_ARMV5E_FAST_FORMS)
 int32_t second_form_div31(int64_t num, int32_t den) { return restoring_div31(num, den); }
 #endif
 

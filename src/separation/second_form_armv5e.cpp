@@ -1,9 +1,7 @@
 // second_form_armv5e.cpp - the 31-step division of the separation's second
 // form on ARMv5TE, on 32-bit words, two quotient bits per turn (the
 // portable form in second_form.cpp divides in 64 bits).
-#include "arm_features.h"
-
-#if AZ_ARM_DSP
+#if defined(AZ_ARMV5E_FAST_FORMS)
 
 #include "separation/second_form.h"
 
@@ -36,4 +34,4 @@ int32_t second_form_div31(int64_t num, int32_t den) {
 
 }  // namespace az
 
-#endif  // AZ_ARM_DSP
+#endif  // AZ_ARMV5E_FAST_FORMS

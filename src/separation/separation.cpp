@@ -7,6 +7,7 @@
 // 0.9 on the past. The centre is on the scale of the channel spectra. Band
 // sums wrap at 32 bits, statistics and averages at 64; only the quotient
 // saturates. No floating point and no division instruction.
+#include "kernels.h"
 #include "separation/separation.h"
 
 #include "separation/separation_frame.h"
@@ -63,7 +64,7 @@ void separation_init(int32_t rate, int32_t *band_count, const int32_t **band_edg
 
 // The frame loop of separation_frame.h with the portable shift and
 // division; the output scale is st->out_scale.
-void separate_frame(AzCntrState *st, const AzTableSet *tables) {
+void separation_portable(AzCntrState *st, const AzTableSet *tables) {
     separation_frame<norm_shift3, norm_shift7, div31>(st, tables);
 }
 
@@ -80,7 +81,7 @@ void az_direct_ambient_seperation_init(int32_t rate, int32_t *band_count,
 // scale is not read: the output scale is st->out_scale, which the centre
 // frame copies from the instance's cntr_scale.
 void az_direct_ambient_seperation_proc(AzCntrState *st, const AzTableSet *tables, int32_t /*scale*/) {
-    az::separate_frame(st, tables);
+    az::separation_portable(st, tables);
 }
 
 }  // extern "C"

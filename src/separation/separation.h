@@ -151,10 +151,6 @@ void write_centre_bins(int32_t n, ComplexQ31 *dst, const ComplexQ31 *left, const
 void separation_init(int32_t rate, int32_t *band_count, const int32_t **band_edges, AzCntrState *st,
                      const AzTableSet *tables);
 
-// az_direct_ambient_seperation_proc: bins 0..256 of st->cpxbuf_cntr from
-// the left and right spectra of st, with the output scale st->out_scale.
-void separate_frame(AzCntrState *st, const AzTableSet *tables);
-
 // Steps the separation through band b of st's current spectra: band sums,
 // update of the band's four averages, and the gain (Q31, 0x26666666 <= g <
 // 2^31). Called once per band and frame, in band order, by the separation.

@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "separation/separation_frame.h"
+#include "kernels.h"
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
 

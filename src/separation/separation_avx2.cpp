@@ -18,7 +18,10 @@
 #include <immintrin.h>
 
 #include "separation/separation_frame.h"
-#include "fast_forms_isa.h"
+#include "kernels.h"
+#include "target_avx2.h"
+
+AZ_AVX2_BEGIN
 
 namespace az {
 
@@ -214,5 +217,7 @@ void separation_avx2(AzCntrState *st, const AzTableSet *tables) {
 }
 
 }  // namespace az
+
+AZ_AVX2_END
 
 #endif  // AZ_X86_FAST_FORMS

@@ -11,7 +11,7 @@
 //   band's gain is known (the gains read only the channel spectra and the
 //   averages, which the output does not touch), four bins per turn.
 #include "separation/separation_frame.h"
-#include "fast_forms_isa.h"
+#include "kernels.h"
 
 #if defined(AZ_NEON_FAST_FORMS)
 

@@ -4,6 +4,7 @@
 // indices turned into addresses in place, each exchange two LDM and two STM
 // of the element pair. Other n: az_bit_rev.
 #include "tovelin_audiozoom.h"
+#include "kernels.h"
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
 

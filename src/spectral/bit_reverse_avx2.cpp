@@ -17,7 +17,10 @@
 #include <cstdint>
 
 #include "tovelin_audiozoom.h"
-#include "fast_forms_isa.h"
+#include "kernels.h"
+#include "target_avx2.h"
+
+AZ_AVX2_BEGIN
 
 namespace az {
 
@@ -94,5 +97,7 @@ void bit_reverse_avx2(ComplexQ31 *buf, int32_t n, const int32_t *table) {
 }
 
 }  // namespace az
+
+AZ_AVX2_END
 
 #endif  // AZ_X86_FAST_FORMS

@@ -9,6 +9,7 @@
 // general products, which are exact for them too). Any other length or
 // twiddle table goes to the portable kernels.
 #include "tovelin_audiozoom.h"
+#include "kernels.h"
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
 

@@ -19,7 +19,10 @@
 #include <immintrin.h>
 
 #include "tovelin_audiozoom.h"
-#include "fast_forms_isa.h"
+#include "kernels.h"
+#include "target_avx2.h"
+
+AZ_AVX2_BEGIN
 
 namespace az {
 
@@ -271,5 +274,7 @@ void fft_inverse_avx2(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
 }
 
 }  // namespace az
+
+AZ_AVX2_END
 
 #endif  // AZ_X86_FAST_FORMS

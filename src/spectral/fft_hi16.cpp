@@ -3,9 +3,7 @@
 // 16-bit products. Same butterflies, stages and twiddle use as fft.cpp; only
 // the twiddle products differ (twice the sum of the high words, see
 // TwiddleHi16). fft_hi16_armv5e.cpp replaces this form on ARMv5TE.
-#include "arm_features.h"
-
-#if !AZ_ARM_DSP
+#if !defined(AZ_ARMV5E_FAST_FORMS)
 
 #include "spectral/fft_core.h"
 #include "tovelin_audiozoom.h"
@@ -26,4 +24,4 @@ void az_ifft_radix2_dif_sp_arm(ComplexQ31 *buf, int32_t, const ComplexQ15 *twidd
 
 }  // extern "C"
 
-#endif  // !AZ_ARM_DSP
+#endif  // !AZ_ARMV5E_FAST_FORMS

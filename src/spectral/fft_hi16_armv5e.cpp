@@ -6,11 +6,10 @@
 // product pair. Stages of span 8 and more run eight butterflies per loop
 // turn; the stages of span 4, 2 and 1 have loops of their own with the
 // group's butterflies written out.
-#include "arm_features.h"
-
-#if AZ_ARM_DSP
+#if defined(AZ_ARMV5E_FAST_FORMS)
 
 #include "fixed_point.h"
+#include "fixed_point_armv5e.h"
 #include "tovelin_audiozoom.h"
 
 namespace {
@@ -18,8 +17,8 @@ namespace {
 using az::add32;
 using az::shl32;
 using az::sub32;
-using az::mul32_hi16;  // SMULWT: the im half of the twiddle word
-using az::mul32_lo16;  // SMULWB: the re half
+using az::armv5e::mul32_hi16;  // SMULWT: the im half of the twiddle word
+using az::armv5e::mul32_lo16;  // SMULWB: the re half
 
 using Butterfly = void (*)(ComplexQ31 *, int32_t, int32_t);
 
@@ -47,7 +46,7 @@ inline void dif_butterfly(ComplexQ31 *a, int32_t h, int32_t w) {
 template <Butterfly bfly>
 void long_stage(ComplexQ31 *buf, int32_t n, int32_t h, const ComplexQ15 *twiddle) {
     for (ComplexQ31 *group = buf, *last = buf + n; group != last; group += 2 * h, ++twiddle) {
-        const int32_t w = az::twiddle_word(twiddle->re, twiddle->im);
+        const int32_t w = az::armv5e::twiddle_word(twiddle->re, twiddle->im);
         for (ComplexQ31 *a = group, *end = group + h; a != end; a += 8) {
 #pragma GCC unroll 8
             for (int k = 0; k < 8; ++k) bfly(a + k, h, w);
@@ -59,7 +58,7 @@ void long_stage(ComplexQ31 *buf, int32_t n, int32_t h, const ComplexQ15 *twiddle
 template <Butterfly bfly, int32_t H>
 void short_stage(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
     for (ComplexQ31 *group = buf, *last = buf + n; group < last; group += 2 * H, ++twiddle) {
-        const int32_t w = az::twiddle_word(twiddle->re, twiddle->im);
+        const int32_t w = az::armv5e::twiddle_word(twiddle->re, twiddle->im);
 #pragma GCC unroll 4
         for (int32_t k = 0; k < H; ++k) bfly(group + k, H, w);
     }
@@ -88,4 +87,4 @@ void az_ifft_radix2_dif_sp_arm(ComplexQ31 *buf, int32_t, const ComplexQ15 *twidd
 
 }  // extern "C"
 
-#endif  // AZ_ARM_DSP
+#endif  // AZ_ARMV5E_FAST_FORMS

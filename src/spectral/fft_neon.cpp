@@ -16,6 +16,7 @@
 // registers); the inverse runs the same passes in the reverse order. Any
 // other length or twiddle table goes to the portable kernels.
 #include "tovelin_audiozoom.h"
+#include "kernels.h"
 
 #if defined(AZ_NEON_FAST_FORMS)
 

@@ -15,7 +15,7 @@
 
 #include <wasm_simd128.h>
 
-#include "fast_forms_isa.h"
+#include "kernels.h"
 #include "tovelin_audiozoom.h"
 
 namespace az {

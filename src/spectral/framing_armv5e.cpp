@@ -9,6 +9,7 @@
 // is that of the portable two-pass form bit for bit.
 #include "fixed_point.h"
 #include "tovelin_audiozoom.h"
+#include "kernels.h"
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
 

@@ -9,7 +9,10 @@
 
 #include "fixed_point.h"
 #include "tovelin_audiozoom.h"
-#include "fast_forms_isa.h"
+#include "kernels.h"
+#include "target_avx2.h"
+
+AZ_AVX2_BEGIN
 
 namespace az {
 
@@ -84,5 +87,7 @@ void overlap_add_avx2(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *his
 }
 
 }  // namespace az
+
+AZ_AVX2_END
 
 #endif  // AZ_X86_FAST_FORMS

@@ -7,19 +7,32 @@
 // lowest bit is always clear.
 //
 // On ARMv5TE each product is one SMULWT (upper half of a window word) or
-// SMULWB (Q15 window word), the helpers' ARM forms.
+// SMULWB (Q15 window word), the helpers' ARM forms: these variants are a
+// contract of their own, not forms of a chain kernel, and have no portable
+// twin to select at run time.
 #include "fixed_point.h"
 #include "spectral/framing.h"
 #include "tovelin_audiozoom.h"
+#if defined(AZ_ARMV5E_FAST_FORMS)
+#include "fixed_point_armv5e.h"
+#endif
 
 namespace {
 
+#if defined(AZ_ARMV5E_FAST_FORMS)
+using az::armv5e::mul32_hi16;
+using az::armv5e::mul32x16_hi;
+#else
+using az::mul32_hi16;
+using az::mul32x16_hi;
+#endif
+
 // (y * (w >> 16)) >> 16.
-inline int32_t mul_upper_half(int32_t y, int32_t w) { return az::mul32_hi16(y, w); }
+inline int32_t mul_upper_half(int32_t y, int32_t w) { return mul32_hi16(y, w); }
 // 2 ((y * (w >> 16)) >> 16).
-inline int32_t mul_upper_half_x2(int32_t y, int32_t w) { return az::shl32(az::mul32_hi16(y, w), 1); }
+inline int32_t mul_upper_half_x2(int32_t y, int32_t w) { return az::shl32(mul32_hi16(y, w), 1); }
 // 2 ((y * w) >> 16) for a Q15 w.
-inline int32_t mul_q15_x2(int32_t y, int16_t w) { return az::shl32(az::mul32x16_hi(y, w), 1); }
+inline int32_t mul_q15_x2(int32_t y, int16_t w) { return az::shl32(mul32x16_hi(y, w), 1); }
 
 }  // namespace
 

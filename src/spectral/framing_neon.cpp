@@ -7,6 +7,7 @@
 // on bin k, so the result is that of the portable two-pass form bit for bit.
 #include "fixed_point.h"
 #include "tovelin_audiozoom.h"
+#include "kernels.h"
 
 #if defined(AZ_NEON_FAST_FORMS)
 

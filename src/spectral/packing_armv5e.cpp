@@ -5,6 +5,7 @@
 // (STMDB) at 512 - k. The same sums, halvings and negations as the portable
 // split_spectrum<half32>, bit for bit.
 #include "spectral/packing.h"
+#include "kernels.h"
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
 

@@ -8,7 +8,10 @@
 #include "fixed_point.h"
 #include "spectral/packing.h"
 #include "tovelin_audiozoom.h"
-#include "fast_forms_isa.h"
+#include "kernels.h"
+#include "target_avx2.h"
+
+AZ_AVX2_BEGIN
 
 namespace az {
 
@@ -53,5 +56,7 @@ void split_avx2(ComplexQ31 *Z, ComplexQ31 *Y) {
 }
 
 }  // namespace az
+
+AZ_AVX2_END
 
 #endif  // AZ_X86_FAST_FORMS

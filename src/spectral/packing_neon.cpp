@@ -10,7 +10,7 @@
 #include "spectral/lanes_neon.h"
 #include "spectral/packing.h"
 #include "tovelin_audiozoom.h"
-#include "fast_forms_isa.h"
+#include "kernels.h"
 
 namespace az {
 

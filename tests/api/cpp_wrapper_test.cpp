@@ -111,6 +111,7 @@ TEST(CppWrapper, UnsupportedRateMessageShowsTheHostsRate) {
     EXPECT_NE(fractional.find("16000, 22050, 24000, 32000, 44100 and 48000"), std::string::npos);
 }
 
+#if defined(TOVELIN_AUDIOZOOM_MULTI_INSTANCE)
 // Built against the static library, any number of objects live at once,
 // each giving exactly what it gives alone, in one thread or in several.
 TEST(CppWrapper, ManyLiveObjectsEachAsALoneOne) {
@@ -157,6 +158,7 @@ TEST(CppWrapper, ManyLiveObjectsEachAsALoneOne) {
         for (std::size_t k = 0; k < n; ++k) EXPECT_EQ(out[k], alone[k]) << k << (threaded ? " threads" : "");
     }
 }
+#endif
 
 // A rate change restarts the stream at the new rate: the output equals a
 // fresh object's at that rate, and an unsupported rate changes nothing.

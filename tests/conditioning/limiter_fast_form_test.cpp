@@ -1,7 +1,6 @@
-// The copy-free two-pass limiter (limit_block_fused, the ARM builds'
-// fast form, portable code tested on every target) and the selected form
-// (az_fast_forms().limiter, AVX2 on x86-64) against the portable
-// limit_block, bit for bit: outputs and the whole limiter state over runs
+// The copy-free two-pass limiter (limiter_fused.h, the shape of the ARM
+// builds' forms, here with its C++ passes on every target) and the selected
+// form (az_fast_forms().limiter) against limiter_portable, bit for bit: outputs and the whole limiter state over runs
 // of calls on both pairs, with block lengths from 0 to 256, quiet blocks
 // that pass unscaled, loud ones that set one or both frame gains, and
 // extreme words (-2^31 included).
@@ -13,12 +12,19 @@
 #include <vector>
 
 #include "conditioning/conditioning.h"
+#include "conditioning/limiter_fused.h"
 #include "fast_forms.h"
 #include "test_util.h"
 
 namespace {
 
 using aztest::Rng;
+
+// The fused limiter's C++ passes alone.
+struct CppPasses {
+    static bool overlap_unscaled(const int16_t *, int32_t *, int32_t *, int32_t *, int32_t) { return false; }
+    static int32_t peak(const int32_t *yl, const int32_t *yr, int32_t n) { return az::fused::peak_of(yl, yr, n); }
+};
 
 TEST(LimiterFastForm, RunsOfCallsEqualPortable) {
     for (const int32_t rate : {48000, 16000, 32000, 44100}) {
@@ -46,8 +52,8 @@ TEST(LimiterFastForm, RunsOfCallsEqualPortable) {
                 if (!quiet_only && rng.below(64) == 0) l[i] = std::numeric_limits<int32_t>::min();
             }
             std::vector<int32_t> wl = l, wr = r, gl = l, gr = r, sl = l, sr = r;
-            az::limit_block(*want, az_hann_LIMIT, wl.data(), wr.data(), n, pair);
-            az::limit_block_fused(*got, az_hann_LIMIT, gl.data(), gr.data(), n, pair);
+            az::limiter_portable(*want, az_hann_LIMIT, wl.data(), wr.data(), n, pair);
+            az::fused::limit_block<CppPasses>(*got, az_hann_LIMIT, gl.data(), gr.data(), n, pair);
             az_fast_forms().limiter(*sel, az_hann_LIMIT, sl.data(), sr.data(), n, pair);
             ASSERT_EQ(wl, gl) << rate << " call " << call;
             ASSERT_EQ(wr, gr) << rate << " call " << call;

@@ -9,7 +9,6 @@
 #include <limits>
 #include <vector>
 
-#include "api/api.h"
 #include "engine/engine.h"
 #include "fast_forms.h"
 #include "test_util.h"
@@ -32,7 +31,7 @@ TEST(BlockChainFastForm, RestoreToOutputEqualsPortable) {
         const auto len = static_cast<std::size_t>(n) + 2;
         const std::vector<int32_t> l = words(rng, len), r = words(rng, len);
         std::vector<int32_t> wl = l, wr = r, gl = l, gr = r;
-        az::restore_to_output(wl.data(), wr.data(), n);
+        az::restore_to_output_portable(wl.data(), wr.data(), n);
         az_fast_forms().restore_to_output(gl.data(), gr.data(), n);
         ASSERT_EQ(wl, gl) << n;
         ASSERT_EQ(wr, gr) << n;
@@ -52,14 +51,14 @@ TEST(BlockChainFastForm, HostConversionsEqualPortable) {
         }
         const std::vector<int32_t> l = words(rng, len), r = words(rng, len);
         std::vector<int32_t> wl = l, wr = r, gl = l, gr = r;
-        az::from_host16(src.data(), wl.data(), wr.data(), n);
+        az::from_host16_portable(src.data(), wl.data(), wr.data(), n);
         az_fast_forms().from_host16(src.data(), gl.data(), gr.data(), n);
         ASSERT_EQ(wl, gl) << n;
         ASSERT_EQ(wr, gr) << n;
         // Out: words of any value (only their low halves reach the host).
         const std::vector<int16_t> d0(2 * len, 0x5A5A);
         std::vector<int16_t> wd = d0, gd = d0;
-        az::to_host16(l.data(), r.data(), wd.data(), n);
+        az::to_host16_portable(l.data(), r.data(), wd.data(), n);
         az_fast_forms().to_host16(l.data(), r.data(), gd.data(), n);
         ASSERT_EQ(wd, gd) << n;
     }

@@ -30,7 +30,7 @@ TEST(DelayFastForm, RunsOfCallsEqualPortable) {
         const auto n = static_cast<std::size_t>(call % 4 == 0 ? 256 : rng.below(300));
         const std::vector<int32_t> l = words(rng, n + 1), r = words(rng, n + 1), c = words(rng, n + 1);
         std::vector<int32_t> wl = l, wr = r, wc(n + 1), gl = l, gr = r, gc(n + 1);
-        want_idx = az::delay_subtract_to16(wl.data(), wr.data(), wc.data(), c.data(), want_l.data(), want_r.data(),
+        want_idx = az::delay_subtract_to16_portable(wl.data(), wr.data(), wc.data(), c.data(), want_l.data(), want_r.data(),
                                            want_idx, static_cast<int32_t>(n));
         got_idx = az_fast_forms().delay_subtract_to16(gl.data(), gr.data(), gc.data(), c.data(), got_l.data(),
                                                       got_r.data(), got_idx, static_cast<int32_t>(n));

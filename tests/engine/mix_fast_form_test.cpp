@@ -26,7 +26,7 @@ struct Block {
 ::testing::AssertionResult same_mix(const Block &b, float ambient, float centre) {
     std::vector<int32_t> l1 = b.left, r1 = b.right, l2 = b.left, r2 = b.right;
     const auto n = static_cast<int32_t>(b.cntr.size());
-    az::mix_block(l1.data(), r1.data(), b.cntr.data(), n, centre, ambient);
+    az::mix_block_portable(l1.data(), r1.data(), b.cntr.data(), n, centre, ambient);
     az_fast_forms().mix_block(l2.data(), r2.data(), b.cntr.data(), n, centre, ambient);
     for (int32_t i = 0; i < n; ++i) {
         if (l1[i] != l2[i] || r1[i] != r2[i]) {

@@ -214,7 +214,9 @@ TEST(Lv2Hosts, Lv2infoListsAuthorPresetsAndStereoGroups) {
     ASSERT_EQ(run(command, dir.path / "log"), 0) << read_text(dir.path / "log");
     const std::string text = read_text(dir.path / "log");
     for (const char *pattern :
-         {R"(Author: +Tovelin\n)", R"(Presets: *\n\s+Gentle\n\s+Strong\n)",
+         {R"(Author: +Tovelin\n)",
+          // lilv lists presets in no fixed order
+          R"(Presets: *\n\s+(Gentle\n\s+Strong|Strong\n\s+Gentle)\n)",
           R"(Symbol: +in_left\n\s+Name: +In left\n\s+Group: +urn:tovelin:audiozoom#in\n\s+Designation: +\S+port-groups#left)",
           R"(Symbol: +out_right\n\s+Name: +Out right\n\s+Group: +urn:tovelin:audiozoom#out\n\s+Designation: +\S+port-groups#right)",
           R"(Symbol: +amount\n\s+Name: +Amount\n\s+Minimum: +0\.0+\n\s+Maximum: +1\.0+\n\s+Default: +0\.0+\n)"})

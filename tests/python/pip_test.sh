@@ -11,7 +11,7 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/az_pip_test.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
 mkdir "$work/src"
-tar -C "$src" --exclude=./build --exclude=./.git --exclude=./demo-out \
+tar -C "$src" --exclude=./build --exclude=./.git --exclude=./demo-out --exclude=./web/node_modules \
     --exclude=./tovelin_audiozoom.egg-info -cf - . | tar -C "$work/src" -xf -
 "$python" -m venv --system-site-packages "$work/venv"
 pip=("$work/venv/bin/python" -m pip --disable-pip-version-check --no-cache-dir)

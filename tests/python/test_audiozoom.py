@@ -463,27 +463,34 @@ def test_type_stub_matches_the_module():
 def test_ctrl_c_interrupts_a_long_zoom_and_a_long_block():
     """SIGINT during a long call raises KeyboardInterrupt within a few
     pieces of work, long before the call would have ended; the process's
-    instance is free again afterwards."""
+    instance is free again afterwards. The time is taken from the moment the
+    signal is sent, so a late timer on a loaded machine cannot fail it."""
     import signal
     import time
     x = np.tile(scene(48000, 4), (240, 1))  # 4 minutes of audio
     start = time.perf_counter()
     audiozoom.zoom(x[: len(x) // 4], 48000, 2.0)
     quarter = time.perf_counter() - start  # a quarter of the whole call
+
     def stream():
         with audiozoom.AudioZoom() as az:
             az.process(x, 2.0)
 
     for call in (lambda: audiozoom.zoom(x, 48000, 2.0), stream):
-        timer = threading.Timer(0.02, os.kill, (os.getpid(), signal.SIGINT))
-        start = time.perf_counter()
+        sent = []
+
+        def interrupt():
+            sent.append(time.perf_counter())
+            os.kill(os.getpid(), signal.SIGINT)
+
+        timer = threading.Timer(0.02, interrupt)
         timer.start()
         with pytest.raises(KeyboardInterrupt):
             call()
             time.sleep(10)  # not interrupted inside the call: the signal lands here
-        elapsed = time.perf_counter() - start
+        caught = time.perf_counter()
         timer.join()
-        assert elapsed < 0.02 + quarter, (elapsed, quarter)
+        assert caught - sent[0] < quarter / 2, (caught - sent[0], quarter)
     audiozoom.AudioZoom().close()
 
 

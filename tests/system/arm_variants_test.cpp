@@ -1,8 +1,7 @@
 // The ARM-instruction forms against plain references of their formulas, on
-// random and extreme words. On ARMv5TE (AZ_ARM_DSP) the helpers are the
-// SMULWB/SMULWT and CLZ forms of fixed_point_armv5e.h and the exported
-// variants the *_armv5e.cpp kernels; the helper tests hold every target's
-// helpers to the exact formula. The transform tests are built on ARMv5TE
+// random and extreme words. On ARMv5TE the helpers of fixed_point_armv5e.h
+// (SMULWB/SMULWT and CLZ) are held to the portable helpers and both to the
+// exact formula, and the exported variants are the *_armv5e.cpp kernels. The transform tests are built on ARMv5TE
 // only: elsewhere the variants are the portable stage loops that the
 // references below copy, so the comparison would test nothing.
 // Variants whose own tests already compare every output word with its
@@ -15,6 +14,9 @@
 #include <vector>
 
 #include "fixed_point.h"
+#if defined(AZ_ARMV5E_FAST_FORMS)
+#include "fixed_point_armv5e.h"
+#endif
 #include "spectral/spectral_util.h"
 #include "tovelin_audiozoom.h"
 
@@ -59,12 +61,20 @@ TEST(ArmHelpers, MultiplyHighFormsEqualPortableHelpers) {
             ASSERT_EQ(az::mul32_hi16(x, w), exact(hi)) << x << " " << w;
             ASSERT_EQ(az::shl32(az::mul32_lo16(x, w), 1), wrap32(2 * int64_t{exact(lo)})) << x << " " << w;
             ASSERT_EQ(az::shl32(az::mul32_hi16(x, w), 1), wrap32(2 * int64_t{exact(hi)})) << x << " " << w;
+#if defined(AZ_ARMV5E_FAST_FORMS)
+            ASSERT_EQ(az::armv5e::mul32_lo16(x, w), az::mul32_lo16(x, w)) << x << " " << w;
+            ASSERT_EQ(az::armv5e::mul32_hi16(x, w), az::mul32_hi16(x, w)) << x << " " << w;
+            ASSERT_EQ(az::armv5e::mul32x16_hi(x, lo), az::mul32x16_hi(x, lo)) << x << " " << w;
+#endif
         }
     }
 }
 
 TEST(ArmHelpers, CountLeadingZerosIs32ForZero) {
     EXPECT_EQ(az::clz32(0u), 32);
+#if defined(AZ_ARMV5E_FAST_FORMS)
+    EXPECT_EQ(az::armv5e::clz32(0u), 32);
+#endif
     aztest::Rng r(0xC12u);
     for (int k = 0; k < 32; ++k) {
         const uint32_t top = 1u << k;
@@ -72,10 +82,13 @@ TEST(ArmHelpers, CountLeadingZerosIs32ForZero) {
         ASSERT_EQ(az::clz32(top), 31 - k);
         ASSERT_EQ(az::clz32(top | below), 31 - k);
         ASSERT_EQ(az::clz32(~0u >> (31 - k)), 31 - k);
+#if defined(AZ_ARMV5E_FAST_FORMS)
+        for (const uint32_t x : {top, top | below, ~0u >> (31 - k)}) ASSERT_EQ(az::armv5e::clz32(x), az::clz32(x));
+#endif
     }
 }
 
-#if AZ_ARM_DSP
+#if defined(AZ_ARMV5E_FAST_FORMS)
 
 // --- Transforms ---------------------------------------------------------------
 // Plain references of the variants: the stage loops of the transforms (as
@@ -165,6 +178,6 @@ TEST(ArmVariants, InverseTransformEqualsItsFormula) {
     }
 }
 
-#endif  // AZ_ARM_DSP
+#endif  // AZ_ARMV5E_FAST_FORMS
 
 }  // namespace

@@ -24,16 +24,16 @@ using aztest::Rng;
 struct Selection {
     aztest::InstancePtr inst = aztest::make_instance(0, 4.0f);
     AzBiquadState filters[28] = {};
-    bool portable;
+    AzTier tier;
 
-    explicit Selection(bool p) : portable(p) {}
+    explicit Selection(AzTier t) : tier(t) {}
 
     std::vector<int16_t> exe(const std::vector<int16_t> &in) {
         std::vector<int16_t> out(in.size());
         std::memcpy(iir32str, filters, sizeof filters);
-        az_select_portable_forms(portable);
+        az_select_tier(tier);
         Orvalis_AudioZoom_Exe(inst.get(), in.data(), out.data(), static_cast<int32_t>(in.size()));
-        az_select_portable_forms(false);
+        az_select_tier(kAzTopTier);
         std::memcpy(filters, iir32str, sizeof filters);
         return out;
     }
@@ -77,7 +77,7 @@ std::vector<int16_t> signal(Rng &rng, int32_t frames, int kind) {
 }
 
 TEST(FastFormsChain, OutputAndRecordEqualPortable) {
-    Selection portable(true), fast(false);
+    Selection portable(AzTier::portable), fast(kAzTopTier);
     Rng rng(2026);
     const float zooms[] = {3.0f, 1.5f, 4.0f, 2.2f, 1.05f, 0.5f, 6.0f};
     for (int call = 0; call < 96; ++call) {
@@ -107,23 +107,30 @@ TEST(FastFormsChain, OutputAndRecordEqualPortable) {
 }
 
 // AZ_PORTABLE=1 at load selects the portable kernels (the ctest entry
-// PortableForms.GoldenAndChain runs with it); the selection switches both
-// ways and back.
-TEST(FastFormsSelection, EnvironmentAndSwitch) {
+// PortableForms.GoldenAndChain runs with it); every tier up to the CPU's can
+// be selected, a higher one is lowered to it, and each tier lays its forms
+// over the tier below.
+TEST(FastFormsSelection, EnvironmentAndTiers) {
     const char *env = std::getenv("AZ_PORTABLE");
-    const bool portable_at_load = std::strcmp(az_fast_forms().isa, "portable") == 0;
     if (env != nullptr && std::strcmp(env, "1") == 0) {
-        EXPECT_TRUE(portable_at_load);
+        EXPECT_EQ(az_fast_forms().tier, AzTier::portable);
+    } else {
+        EXPECT_EQ(az_fast_forms().tier, az_cpu_tier());
     }
-    az_select_portable_forms(true);
+    const AzTier at_load = az_fast_forms().tier;
+    EXPECT_EQ(az_select_tier(AzTier::portable), AzTier::portable);
     EXPECT_STREQ(az_fast_forms().isa, "portable");
     EXPECT_EQ(az_fast_forms().fft_forward, &az_fft_radix2_dit_sp);
-    az_select_portable_forms(false);
-    const bool fastest_is_portable = std::strcmp(az_fast_forms().isa, "portable") == 0;
-    if (env == nullptr) {
-        EXPECT_EQ(portable_at_load, fastest_is_portable);
+    EXPECT_EQ(az_fast_forms().limiter, &az::limiter_portable);
+    for (int t = 1; t <= static_cast<int>(az_cpu_tier()); ++t) {
+        const AzTier tier = static_cast<AzTier>(t);
+        EXPECT_EQ(az_select_tier(tier), tier);
+        EXPECT_EQ(az_fast_forms().tier, tier);
+        EXPECT_STRNE(az_fast_forms().isa, az_tier_forms(static_cast<AzTier>(t - 1)).isa);
     }
-    az_select_portable_forms(portable_at_load);
+    EXPECT_LE(az_cpu_tier(), kAzTopTier);
+    EXPECT_EQ(az_select_tier(kAzTopTier), az_cpu_tier());
+    az_select_tier(at_load);
 }
 
 }  // namespace

@@ -169,6 +169,34 @@ TEST_F(ToolMedia, Mp4WithAacKeepsEverythingButTheAudio) {
     EXPECT_EQ(best_lag(ref, got, 1500), 0);
 }
 
+// A second audio stream and a subtitle track are copied packet for packet;
+// the first stereo stream is zoomed, or the one --stream names (a mono one
+// is refused with its channel count).
+TEST_F(ToolMedia, OtherStreamsAreCopiedAndStreamChoosesTheAudio) {
+    const Audio scene = make_audio(48000, 2, 2.0, 36);
+    write_file(path("scene.wav"), scene);
+    std::ofstream(path("subs.srt")) << "1\n00:00:00,000 --> 00:00:01,000\nHello\n";
+    const fs::path clip = path("clip.mkv");
+    ASSERT_EQ(shell(kFfmpeg + "-f lavfi -i testsrc=size=160x120:rate=25 -f lavfi -i sine=r=48000 -i " +
+                    path("scene.wav") + " -i " + path("subs.srt") +
+                    " -map 0:v -map 1:a -map 2:a -map 3 -t 2 -c:v libx264 -preset ultrafast "
+                    "-c:a flac -c:s srt " + clip.string()),
+              0);
+    const std::string packets_of_1 = "-map 0:1 -c copy -f framemd5 -";
+    const ToolRun r = run({clip.string(), path("out.mkv"), "--zoom", "2"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("(stream 2 of 4)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("3 other streams copied unchanged"), std::string::npos) << r.err;
+    EXPECT_EQ(shell_output(kFfmpeg + "-i " + path("out.mkv") + " " + packets_of_1),
+              shell_output(kFfmpeg + "-i " + clip.string() + " " + packets_of_1));
+    EXPECT_EQ(probe(path("out.mkv"), "s", "stream=codec_name"), "subrip");
+    const ToolRun mono = run({clip.string(), path("mono.mkv"), "--zoom", "2", "--stream", "1"});
+    EXPECT_EQ(mono.code, 1);
+    EXPECT_NE(mono.err.find("1 channel; audiozoom needs a stereo"), std::string::npos) << mono.err;
+    const ToolRun video = run({clip.string(), path("v.mkv"), "--zoom", "2", "--stream", "0"});
+    EXPECT_NE(video.err.find("stream 0 is not an audio stream"), std::string::npos) << video.err;
+}
+
 // A clip cut short (no index) or damaged in its audio fails with one line
 // and leaves nothing behind.
 TEST_F(ToolMedia, BrokenMp4FailsCleanly) {

@@ -1,5 +1,5 @@
-@ block_chain_armv5e.S - the two passes of the chain's delay, centre
-@ subtraction and 16-bit conversion on ARMv5TE (block_chain_armv5e.cpp),
+@ delay_armv5e.S - the two passes of the chain's delay, centre
+@ subtraction and 16-bit conversion on ARMv5TE (delay_armv5e.cpp),
 @ four words per turn by LDM/STM, the rest one by one:
 @
 @ void az_swap_words_armv5e(int32_t *a, int32_t *b, int32_t n)

@@ -1,6 +1,6 @@
-@ instance_armv5e.S - the processing call's 16-bit conversions on ARMv5TE,
+@ host16_armv5e.S - the processing call's 16-bit conversions on ARMv5TE,
 @ four frames per turn by LDM/STM on word-aligned host buffers
-@ (instance_armv5e.cpp gives the rest to the portable loops). A frame is
+@ (host16_armv5e.cpp gives the rest to the portable loops). A frame is
 @ one little-endian word w = left | right << 16.
 @
 @ void az_from_host16_armv5e(const int16_t *src, int32_t *left, int32_t *right, int32_t n)

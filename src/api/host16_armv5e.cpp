@@ -1,10 +1,11 @@
-// instance_armv5e.cpp - the processing call's 16-bit conversions on
+// host16_armv5e.cpp - the processing call's 16-bit conversions on
 // ARMv5TE: the frames of a word-aligned host buffer in runs of four by
-// LDM/STM (instance_armv5e.S), the rest (and any buffer only 2-byte
-// aligned) by the portable loops. Equal to from_host16 and to_host16.
+// LDM/STM (host16_armv5e.S), the rest (and any buffer only 2-byte aligned)
+// by the portable loops. Equal to from_host16_portable and
+// to_host16_portable.
 #include <cstdint>
 
-#include "api/api.h"
+#include "kernels.h"
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
 
@@ -27,13 +28,13 @@ int32_t word_frames(const void *host, int32_t n) {
 void from_host16_armv5e(const int16_t *src, int32_t *left, int32_t *right, int32_t n) {
     const int32_t m = word_frames(src, n);
     az_from_host16_armv5e(src, left, right, m);
-    from_host16(src + 2 * m, left + m, right + m, n - m);
+    from_host16_portable(src + 2 * m, left + m, right + m, n - m);
 }
 
 void to_host16_armv5e(const int32_t *left, const int32_t *right, int16_t *dst, int32_t n) {
     const int32_t m = word_frames(dst, n);
     az_to_host16_armv5e(left, right, dst, m);
-    to_host16(left + m, right + m, dst + 2 * m, n - m);
+    to_host16_portable(left + m, right + m, dst + 2 * m, n - m);
 }
 
 }  // namespace az

@@ -1,16 +1,14 @@
-// block_chain_armv5e.cpp - the chain's fused passes on ARMv5TE: stages 5 to
-// 7 as a swap of each ring's contiguous runs with left and right and one
-// subtract-and-shift pass (block_chain_armv5e.S), stages 12 and 13 as an
-// in-place (x << 3) >> 16 run per channel (headroom_armv5e.S). Equal to
-// delay_subtract_to16 and restore_to_output.
+// delay_armv5e.cpp - stages 5 to 7 of the chain on ARMv5TE: a swap of each
+// ring's contiguous runs with left and right and one subtract-and-shift pass
+// (delay_armv5e.S). Equal to delay_subtract_to16_portable.
 #include "engine/engine.h"
+#include "kernels.h"
 
 #if defined(AZ_ARMV5E_FAST_FORMS)
 
 extern "C" {
 void az_swap_words_armv5e(int32_t *a, int32_t *b, int32_t n);
 void az_sub_centre16_armv5e(int32_t *left, int32_t *right, int32_t *cntr, const int32_t *centre, int32_t n);
-void az_shift_lsl_asr_armv5e(int32_t *x, int32_t n, int a, int b);
 }
 
 namespace az {
@@ -29,11 +27,6 @@ int32_t delay_subtract_to16_armv5e(int32_t *left, int32_t *right, int32_t *cntr,
     }
     az_sub_centre16_armv5e(left, right, cntr, centre, n);
     return idx;
-}
-
-void restore_to_output_armv5e(int32_t *left, int32_t *right, int32_t n) {
-    az_shift_lsl_asr_armv5e(left, n, 3, 16);
-    az_shift_lsl_asr_armv5e(right, n, 3, 16);
 }
 
 }  // namespace az
