@@ -1,10 +1,11 @@
 // Differential fuzzer: one input stream, cut into calls of random sizes in
 // two different ways, must give identical output.
-//   - The instance layer, out of place, against the wrapper layer, in place,
-//     with the same rate code and zoom_max (any float) and the same zoom
-//     position (any float) per segment of the stream; every few segments the
-//     rate configuration runs again. Odd counts and counts of 0 and 1 are
-//     mixed in; neither reads nor writes the extra value.
+//   - The instance layer, out of place, against the wrapper layer and an
+//     instance with its own working state (tovelin_audiozoom_multi.h), in
+//     place, with the same rate code and zoom_max (any float) and the same
+//     zoom position (any float) per segment of the stream; every few
+//     segments the rate configuration runs again. Odd counts and counts of 0
+//     and 1 are mixed in; neither reads nor writes the extra value.
 //   - The C++ wrapper (either mode, a valid zoom_max): one process() call
 //     per segment, out of place, against process_frames calls of random
 //     length (beyond max_frames_per_call too), in place; reset() where the C
@@ -22,6 +23,7 @@
 #include "fuzz_input.h"
 #include "tovelin_audiozoom.h"
 #include "tovelin_audiozoom.hpp"
+#include "tovelin_audiozoom_multi.h"
 
 namespace {
 
@@ -84,6 +86,23 @@ struct InstanceHost final : Host {
     }
     int32_t exe(const int16_t *src, int16_t *dst, int32_t count) override {
         return Orvalis_AudioZoom_Exe(inst, src, dst, count);
+    }
+};
+
+// An instance with its own working state; its high-pass memories start at
+// rest, as iir32str does for the other runs.
+struct OwnHost final : Host {
+    TovelinAudioZoom *az;
+    OwnHost(int32_t code, float zoom_max) : az(tovelin_audiozoom_create()) {
+        check(az != nullptr);
+        tovelin_audiozoom_record(az)->zoom_max = zoom_max;
+        check(tovelin_audiozoom_rate_config(az, code) == AZ_OK);
+    }
+    ~OwnHost() override { tovelin_audiozoom_destroy(az); }
+    void set_zoom(float z) override { tovelin_audiozoom_zoom_config(az, z); }
+    void reconfigure(int32_t code) override { check(tovelin_audiozoom_rate_config(az, code) == AZ_OK); }
+    int32_t exe(const int16_t *src, int16_t *dst, int32_t count) override {
+        return tovelin_audiozoom_exe(az, src, dst, count);
     }
 };
 
@@ -217,6 +236,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
                           x.begin());
     };
     check(same_prefix(two));
+    {
+        OwnHost host(code, zoom_max);
+        check(same_prefix(run_c_layer(host, segs, src, b, true)));
+    }
     if (!reconfigures) {
         std::memset(iir32str, 0, sizeof iir32str);
         WrapperHost host(code, zoom_max);

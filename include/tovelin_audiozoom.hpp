@@ -222,7 +222,8 @@ public:
     // cleared.
     void restart(int32_t code) noexcept {
         tovelin_audiozoom_rate_config(az_, code);
-        std::memset(tovelin_audiozoom_highpass(az_), 0, 3 * sizeof(AzBiquadState));
+        std::memset(tovelin_audiozoom_highpass(az_), 0,
+                    TOVELIN_AUDIOZOOM_HIGHPASS_SECTIONS * sizeof(AzBiquadState));
     }
     void set_position(float zoom) noexcept { tovelin_audiozoom_zoom_config(az_, zoom); }
     void exe(const int16_t *in, int16_t *out, int32_t count) noexcept { tovelin_audiozoom_exe(az_, in, out, count); }

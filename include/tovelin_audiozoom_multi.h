@@ -45,6 +45,9 @@ extern "C" {
 /** An instance with its own working state. Opaque. */
 typedef struct TovelinAudioZoom TovelinAudioZoom;
 
+/** Records at tovelin_audiozoom_highpass: left, right, centre. */
+#define TOVELIN_AUDIOZOOM_HIGHPASS_SECTIONS 3
+
 /** Creates an instance as Orvalis_AudioZoom_Init does, with its own block
  *  buffers, centre block and three high-pass sections (at rest).
  *  Returns:    the instance, or null (nothing leaked) when memory cannot be
@@ -63,7 +66,7 @@ void tovelin_audiozoom_destroy(TovelinAudioZoom *az);
 AudioZoomInstance *tovelin_audiozoom_record(TovelinAudioZoom *az);
 
 /** The instance's high-pass sections of left, right and the centre channel
- *  (three records), its counterpart of iir32str records 0, 7 and 14: zero
+ *  (TOVELIN_AUDIOZOOM_HIGHPASS_SECTIONS records), its counterpart of iir32str records 0, 7 and 14: zero
  *  at creation, left alone by the rate configuration, so a host that
  *  restarts a stream clears them itself (between calls); null for a null
  *  az. */

@@ -181,8 +181,9 @@ EMSCRIPTEN_KEEPALIVE int32_t azw_zoom(const int16_t *in, int32_t frames, int32_t
 }
 
 // A new stream (mode 0 constant latency, 1 pass-through) at position 1.0, or
-// null with the error set (a rate or zoom_max outside the policy, a second
-// live stream in this copy of the library, no memory).
+// null with the error set (a rate or zoom_max outside the policy, no
+// memory). Each stream owns its working state (the static library's
+// instances), so any number may be live.
 EMSCRIPTEN_KEEPALIVE Stream *azw_stream_new(int32_t rate_hz, float zoom_max, int32_t mode) {
     Stream *s = nullptr;
     guarded([&] {

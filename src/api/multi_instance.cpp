@@ -14,7 +14,7 @@
 struct TovelinAudioZoom {
     AudioZoomInstance *inst;
     az::WorkContext ctx;
-    AzBiquadState highpass[3];  // left, right, centre
+    AzBiquadState highpass[TOVELIN_AUDIOZOOM_HIGHPASS_SECTIONS];  // left, right, centre
     int32_t block_left[az::kBlockBufWords];
     int32_t block_right[az::kBlockBufWords];
     int32_t block_cntr[az::kBlockBufWords];

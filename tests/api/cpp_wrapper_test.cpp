@@ -133,7 +133,13 @@ TEST(CppWrapper, ManyLiveObjectsEachAsALoneOne) {
         az.set_zoom(streams[k].zoom);
         az.process(in, alone[k]);
     }
-    for (bool threaded : {false, true}) {
+    // The WebAssembly build has no threads: there the objects take turns only.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    const std::vector<bool> threading = {false};
+#else
+    const std::vector<bool> threading = {false, true};
+#endif
+    for (const bool threaded : threading) {
         std::vector<std::unique_ptr<AudioZoom>> objects;
         std::vector<std::vector<int16_t>> out(n, std::vector<int16_t>(in.size()));
         for (const Stream &s : streams) {

@@ -88,7 +88,7 @@ struct Own {
     }
     Result result() {
         const AzBiquadState *hp = tovelin_audiozoom_highpass(az);
-        return {out, record_bytes(tovelin_audiozoom_record(az)), {hp, hp + 3}};
+        return {out, record_bytes(tovelin_audiozoom_record(az)), {hp, hp + TOVELIN_AUDIOZOOM_HIGHPASS_SECTIONS}};
     }
 };
 
@@ -211,7 +211,8 @@ TEST(MultiInstance, StatusCodesAsTheInstanceLayer) {
     EXPECT_EQ(tovelin_audiozoom_zoom_config(az, 0.5f), AZ_ZOOM_BELOW_ONE);
     EXPECT_EQ(tovelin_audiozoom_exe(az, in, out, 8), AZ_OK);  // passes through, configured or not
     for (int i = 0; i < 8; ++i) EXPECT_EQ(out[i], in[i]);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(tovelin_audiozoom_highpass(az)[k], AzBiquadState{}) << k;
+    for (int k = 0; k < TOVELIN_AUDIOZOOM_HIGHPASS_SECTIONS; ++k)
+        EXPECT_EQ(tovelin_audiozoom_highpass(az)[k], AzBiquadState{}) << k;
     tovelin_audiozoom_destroy(az);
 }
 

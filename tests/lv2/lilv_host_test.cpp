@@ -103,7 +103,8 @@ TEST(LilvHost, AudacityPatternSecondInstanceAppliesTheEffect) {
 
     std::vector<int16_t> got(in.size());
     for (int c = 0; c < 2; ++c)
-        for (std::size_t i = 0; i < frames; ++i) got[2 * i + c] = static_cast<int16_t>(std::lround(out[c][i] * 32768.0f));
+        for (std::size_t i = 0; i < frames; ++i)
+            got[2 * i + c] = static_cast<int16_t>(std::lround(out[c][i] * 32768.0f));
     EXPECT_EQ(got, azlv2::library_output(in, kRate, 4.0f, azlv2::zoom_of_amount(0.5f, 4.0f)));
 }
 

@@ -1,17 +1,12 @@
 // zoom_file.cpp - reads IN in chunks, runs the library, writes OUT.
 #include "zoom_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +16,9 @@
 #include "media_writer.h"
 #include "output_type.h"
 #include "progress.h"
+#include "input.h"
 #include "rate_converter.h"
+#include "zoom_chain.h"
 #include "runner.h"
 #include "sound_file.h"
 #include "tovelin_audiozoom.hpp"
@@ -42,72 +39,6 @@ __attribute__((format(printf, 2, 3))) void say(std::string &to, const char *form
     std::vsnprintf(buf, sizeof buf, format, args);
     va_end(args);
     to += buf;
-}
-
-// Whether standard input starts as a WAV, RF64 or AIFF file does, looked at
-// without taking anything from it: a regular file is read and sought back,
-// a pipe duplicated with tee(2). Those go to libsndfile, which reads them
-// from a pipe whatever their header's sizes; FFmpeg takes the rest (FLAC,
-// which libsndfile cannot read from a pipe, and containers).
-bool stdin_is_riff_or_aiff() {
-    char magic[4] = {};
-    struct stat st{};
-    if (fstat(STDIN_FILENO, &st) != 0) return false;
-    if (S_ISREG(st.st_mode)) {
-        const off_t at = lseek(STDIN_FILENO, 0, SEEK_CUR);
-        const bool got = read(STDIN_FILENO, magic, 4) == 4;
-        lseek(STDIN_FILENO, at, SEEK_SET);
-        if (!got) return false;
-    } else if (S_ISFIFO(st.st_mode)) {
-        // tee duplicates what the pipe holds now; a writer's first write is
-        // its whole header, but wait for 4 bytes in any case.
-        for (int attempt = 0; attempt < 500; ++attempt) {
-            int p[2];
-            if (pipe(p) != 0) return false;
-            const ssize_t n = tee(STDIN_FILENO, p[1], 4, 0);
-            const bool got = n == 4 && read(p[0], magic, 4) == 4;
-            close(p[0]);
-            close(p[1]);
-            if (got) break;
-            if (n <= 0) return false;  // end of input, or not a pipe tee takes
-            usleep(10000);
-        }
-    } else {
-        return false;
-    }
-    const std::string m(magic, 4);
-    return m == "RIFF" || m == "RF64" || m == "FORM";
-}
-
-// IN through libsndfile where it can read it, else through FFmpeg's
-// libraries; always the latter for a container result (its other streams
-// are copied) and for a chosen --stream.
-std::unique_ptr<AudioSource> open_input(const std::string &path, const Options &o,
-                                        const OutputType &type, MediaReader *&media) {
-    media = nullptr;
-    if (path == "-" && !type.container() && o.stream < 0 && stdin_is_riff_or_aiff())
-        return std::make_unique<SoundReader>(path, STDIN_FILENO);
-    if (path != "-" && !type.container() && o.stream < 0) {
-        try {
-            return std::make_unique<SoundReader>(path);
-        } catch (const Failure &sound_error) {
-            struct stat st{};
-            if (stat(path.c_str(), &st) != 0) throw;  // missing: libsndfile's words suffice
-            try {
-                auto m = std::make_unique<MediaReader>(path, o.stream);
-                media = m.get();
-                return m;
-            } catch (const Failure &) {
-                throw Failure(std::string(sound_error.what()) +
-                              " (neither libsndfile nor FFmpeg's libraries read it; audiozoom "
-                              "reads WAV, AIFF, FLAC, Ogg, MP3 and the like, and MP4, MOV, M4A, "
-                              "MKV, WebM and other containers with a stereo audio stream)");
-            }
-        }
-    }
-    auto m = std::make_unique<MediaReader>(path, o.stream);
-    media = m.get();
-    return m;
 }
 
 void check_input(const AudioSource &in, const std::string &path, const Options &o) {
@@ -205,69 +136,6 @@ void warn_about_input(const std::string &path, const AudioSource &in, std::int64
              "; OUT has the frames that are there");
 }
 
-// The processing chain from IN's frames to OUT's: the library's runner,
-// between two rate converters when IN's rate is not one the library runs at.
-// OUT gets exactly as many frames as IN gave.
-class Chain {
-public:
-    Chain(ZoomRunner &runner, AudioSink &out, int rate, int work_rate)
-        : runner_(runner), out_(out) {
-        if (work_rate != rate) down_.emplace(rate, work_rate), up_.emplace(work_rate, rate);
-    }
-
-    void feed(std::span<const int16_t> in) {
-        read_ += in.size() / 2;
-        if (down_) {
-            work_.clear();
-            down_->convert(in, work_);
-            in = work_;
-        }
-        result_.clear();
-        runner_.feed(in, result_);
-        emit();
-    }
-
-    void finish() {
-        if (down_) {
-            work_.clear();
-            down_->flush(work_);
-            result_.clear();
-            runner_.feed(work_, result_);
-            emit();
-        }
-        result_.clear();
-        runner_.finish(result_);
-        emit();
-        if (up_) {
-            back_.clear();
-            up_->flush(back_);
-            put(back_);
-            // The converters' rounding of the length: silence to IN's.
-            if (written_ < read_) put(std::vector<int16_t>(2 * (read_ - written_), 0));
-        }
-    }
-
-private:
-    void emit() {
-        if (!up_) return put(result_);
-        back_.clear();
-        up_->convert(result_, back_);
-        put(back_);
-    }
-    // Writes at most up to IN's length so far.
-    void put(std::span<const int16_t> s) {
-        const std::size_t frames = std::min(s.size() / 2, read_ - written_);
-        out_.write(s.first(2 * frames));
-        written_ += frames;
-    }
-
-    ZoomRunner &runner_;
-    AudioSink &out_;
-    std::optional<RateConverter> down_, up_;
-    std::vector<int16_t> work_, result_, back_;
-    std::size_t read_ = 0, written_ = 0;
-};
-
 }  // namespace
 
 void zoom_file(const Options &o, const std::string &in_path, const std::string &out_path) {
@@ -317,7 +185,7 @@ void zoom_file(const Options &o, const std::string &in_path, const std::string &
     std::int64_t done = 0;  // frames read from IN
     {
         Progress progress(!o.quiet && in->frames() > kProgressAfterSeconds * rate, in->frames());
-        Chain chain(runner, *out, rate, work_rate);
+        ZoomChain chain(runner, *out, rate, work_rate);
         std::vector<int16_t> chunk(2 * kReadFrames);
         while (const std::size_t frames = in->read(chunk)) {
             chain.feed(std::span(chunk).first(2 * frames));

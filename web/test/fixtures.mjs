@@ -24,7 +24,8 @@ export function toolPath() {
 /** A fresh temporary folder, removed by the returned cleanup. */
 export function tempDir(prefix = 'azweb-') {
   const dir = mkdtempSync(join(tmpdir(), prefix));
-  return { dir, cleanup: () => rmSync(dir, { recursive: true, force: true }) };
+  // Retried: a browser's last helper processes may still be writing there.
+  return { dir, cleanup: () => rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 }) };
 }
 
 /** Interleaved stereo: a tone common to both channels (the centre), seeded

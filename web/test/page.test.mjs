@@ -107,12 +107,13 @@ before(async () => {
 });
 
 after(async () => {
-  await client?.close();
   if (browser && browser.child.exitCode === null) {
     const exited = new Promise((resolve) => browser.child.once('exit', resolve));
-    browser.child.kill();
+    // Closed through the protocol, so that its helper processes end too.
+    await client?.Browser.close().catch(() => browser.child.kill());
     await exited;  // before its profile is removed
   }
+  await client?.close().catch(() => {});
   server?.close();
   tmp?.cleanup();
 });
