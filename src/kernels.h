@@ -145,14 +145,14 @@
     F(neon, shift_left_pair) F(neon, shift_left) F(neon, delay_subtract_to16) F(neon, restore_to_output)       \
     F(portable, from_host16) F(portable, to_host16)
 #else
-// AArch64 Advanced SIMD (src/*/*_neon.cpp); fill stays portable, and the
-// limiter is the fused C++ one (limiter_fused.cpp), which the compiler
-// vectorises into fewer instructions than the NEON form.
+// AArch64 Advanced SIMD (src/*/*_neon.cpp); the limiter is the fused C++
+// one (limiter_fused.cpp), which the compiler vectorises into fewer
+// instructions and modelled Cortex-A55 cycles than the NEON form.
 #define AZ_FORMS_neon(F)                                                                                       \
-    F(neon, fft_forward) F(neon, fft_inverse) F(neon, bit_reverse) F(neon, split) F(neon, cpx_conj)            \
-    F(neon, overlap_add) F(neon, separation) F(neon, highpass3) F(neon, mix_block) F(fused, limiter)           \
-    F(neon, shift_right_pair) F(neon, shift_left_pair) F(neon, shift_left) F(neon, delay_subtract_to16)        \
-    F(neon, restore_to_output) F(neon, from_host16) F(neon, to_host16)
+    F(neon, fill) F(neon, fft_forward) F(neon, fft_inverse) F(neon, bit_reverse) F(neon, split)                \
+    F(neon, cpx_conj) F(neon, overlap_add) F(neon, separation) F(neon, highpass3) F(neon, mix_block)           \
+    F(fused, limiter) F(neon, shift_right_pair) F(neon, shift_left_pair) F(neon, shift_left)                   \
+    F(neon, delay_subtract_to16) F(neon, restore_to_output) F(neon, from_host16) F(neon, to_host16)
 #endif
 // WebAssembly SIMD128 (src/*/*_wasm.cpp).
 #define AZ_FORMS_wasm(F)                                                                                       \

@@ -75,6 +75,30 @@ inline int32x4_t windowed_re(const ComplexQ31 *spectrum, const int32_t *win) {
 
 }  // namespace
 
+// az_fill_cpxbuf: bin i = (lo32((left[i] win[i]) >> 37), lo32((right[i]
+// win[i]) >> 37)), as (x >> 32) >> 5 of the exact products: TRN2 of the
+// left and right products takes their high words already interleaved as
+// bins. Eight bins per turn, four independent product pairs.
+namespace {
+
+inline void fill4(const int32_t *left, const int32_t *right, ComplexQ31 *dst, const int32_t *win) {
+    const int32x4_t l = vld1q_s32(left), r = vld1q_s32(right), w = vld1q_s32(win);
+    const int32x4_t lo = vtrn2q_s32(vreinterpretq_s32_s64(vmull_s32(vget_low_s32(l), vget_low_s32(w))),
+                                    vreinterpretq_s32_s64(vmull_s32(vget_low_s32(r), vget_low_s32(w))));
+    const int32x4_t hi = vtrn2q_s32(vreinterpretq_s32_s64(vmull_high_s32(l, w)),
+                                    vreinterpretq_s32_s64(vmull_high_s32(r, w)));
+    vst1q_s32_x2(&dst->re, int32x4x2_t{{vshrq_n_s32(lo, 5), vshrq_n_s32(hi, 5)}});
+}
+
+}  // namespace
+
+void fill_neon(const int32_t *left, const int32_t *right, ComplexQ31 *dst, const int32_t *win) {
+    for (int i = 0; i < 256; i += 8) {
+        fill4(left + i, right + i, dst + i, win + i);
+        fill4(left + i + 4, right + i + 4, dst + i + 4, win + i + 4);
+    }
+}
+
 // The single-output form (outB null) eight samples per turn, two
 // independent halves for an in-order core; the two-output form is the
 // portable kernel's. The products are exact 64-bit (SMULL), shifted by SHRN

@@ -78,6 +78,8 @@ public:
     virtual void commit(bool replace) = 0;
     // "16-bit PCM WAV", "MP4 with AAC 192 kb/s", for the summary.
     virtual std::string format_name() const = 0;
+    // Whether the frames written come back exactly (16-bit PCM, FLAC, ALAC).
+    virtual bool lossless() const = 0;
 };
 
 }  // namespace audiozoom

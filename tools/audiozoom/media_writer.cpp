@@ -269,6 +269,8 @@ std::string MediaWriter::format_name() const {
     return name;
 }
 
+bool MediaWriter::lossless() const { return is_lossless(encoder_->codec_id); }
+
 void MediaWriter::send(const AVFrame *frame) {
     if (const int rc = avcodec_send_frame(encoder_.get(), frame); rc < 0)
         throw Failure(path_ + ": cannot encode: " + av_error_text(rc));

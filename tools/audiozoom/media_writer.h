@@ -47,6 +47,7 @@ public:
     void write(std::span<const int16_t> samples) override;
     void commit(bool replace) override;
     std::string format_name() const override;
+    bool lossless() const override;
     void copy_packet(AVPacket *pkt, const AVStream *from) override;
 
     // Input streams not copied because the container cannot hold them.

@@ -122,6 +122,7 @@ public:
     void commit(bool replace) override;
 
     std::string format_name() const override { return output_format_name(format_); }
+    bool lossless() const override { return (format_ & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16; }
 
 private:
     [[noreturn]] void too_large(std::uint64_t bytes) const;

@@ -87,7 +87,7 @@ std::string summary(const Run &r) {
         changes.push_back("resampled to " + std::to_string(r.work_rate) +
                           " Hz for the library and back to " + std::to_string(r.in.rate()) + " Hz");
     if (!r.schedule.processed()) {
-        if (changes.empty() && r.out.format_name().find("16-bit PCM") != std::string::npos)
+        if (changes.empty() && r.out.lossless())
             say(s, "  zoom %s: pass-through, audio copied unchanged and undelayed\n",
                 r.schedule.describe().c_str());
         else
