@@ -57,43 +57,7 @@ for preset in "${presets[@]}"; do
   "${run[@]}" -plugin "${plugin},$(marks "${exe_dir}/az_icount_kernels")${blocks}" \
     "${exe_dir}/az_icount_kernels" 2>>"${log}" >/dev/null
   echo "=== ${preset}: guest instructions per call, less the markers' overhead ==="
-  # Pairs "label MODE:NAME" with the "icount N" that follows; mean per name
-  # and mode. The chain's output digest must not depend on the forms.
-  awk -v preset="${preset}" -v check="${check}" -v bounds=bench/icount/bounds.txt '
-    BEGIN {
-      while ((getline line < bounds) > 0) {
-        if (line ~ /^#/ || split(line, fld, " ") < 3) continue
-        if (fld[1] == preset) limit[fld[2]] = fld[3]
-      }
-    }
-    $1 == "label" { label = $2; next }
-    $1 == "icount" && label != "" {
-      split(label, lm, ":"); name = (lm[2] == "") ? lm[1] : lm[2]; mode = (lm[2] == "") ? "" : lm[1]
-      if (!(name in seen)) { seen[name] = 1; order[++n] = name }
-      sum[mode, name] += $2; calls[mode, name]++; label = ""; next
-    }
-    $1 == "digest" { digest[$2] = $3 }
-    $1 == "isa" { isa = $2 }
-    END {
-      overhead = sum["", "overhead"] / calls["", "overhead"]
-      printf "%-18s %6s %12s %12s   (fast forms: %s)\n", "kernel", "calls", "portable", "fast", isa
-      bad = 0
-      for (i = 1; i <= n; ++i) {
-        k = order[i]; if (k == "overhead") continue
-        p = sum["portable", k] / calls["portable", k] - overhead
-        f = sum["fast", k] / calls["fast", k] - overhead
-        extra = ""
-        if (k == "block") extra = sprintf("   %.1f -> %.1f MIPS at 48 kHz", p * 48000 / 256 / 1e6, f * 48000 / 256 / 1e6)
-        if (check && (k in limit) && f > limit[k]) { extra = extra sprintf("   ABOVE BOUND %d", limit[k]); bad = 1 }
-        printf "%-18s %6d %12.0f %12.0f%s\n", (k == "block" ? "chain per block" : k), calls["fast", k], p, f, extra
-      }
-      if (digest["portable"] != digest["fast"] || digest["fast"] == "") {
-        printf "error: chain output differs between portable and fast forms (%s, %s)\n", digest["portable"], digest["fast"]
-        bad = 1
-      } else {
-        printf "chain output digest %s with both\n", digest["fast"]
-      }
-      exit bad
-    }' "${log}" || status=1
+  awk -v preset="${preset}" -v check="${check}" -v bounds=bench/icount/bounds.txt \
+    -f scripts/icount-report.awk "${log}" || status=1
 done
 exit "${status}"

@@ -24,7 +24,20 @@ jobs="${AZ_JOBS:-$(nproc)}"
 presets=("$@")
 if (( ${#presets[@]} == 0 )); then presets=(armv5te aarch64 armv7); fi
 
-lib_of() { echo "build/$1/src/lib_Tovelin_AudioZoom_v102.so"; }
+# The shared library of a preset's build, as CMake names it there.
+lib_of() { cat "build/$1/az-library-path"; }
+
+# Whether function SYM of LIB holds each of the instructions INSN,...
+has_insns() {
+  local objdump="$1" lib="$2" sym="$3" insn code
+  code="$("${objdump}" -d --no-show-raw-insn "--disassemble=${sym}" "${lib}")"
+  for insn in $(tr , ' ' <<<"$4"); do
+    if ! grep -E "\s${insn}(\.[a-z0-9]+)?\s" <<<"${code}" >/dev/null; then
+      echo "error: ${sym} in ${lib} has no ${insn}" >&2
+      return 1
+    fi
+  done
+}
 
 check_aarch64() {
   local lib fused
@@ -53,18 +66,13 @@ check_armv5te() {
     echo "error: ${lib} contains ${vfp} coprocessor instructions" >&2
     return 1
   fi
-  # Each ARM kernel object must hold the instructions it is written for.
-  local objs=build/armv5te/src/CMakeFiles/az_objects.dir entry obj insn
-  for entry in spectral/fft_hi16_armv5e:smulwb,smulwt spectral/framing_hi16:smulwb,smulwt \
-               conditioning/limiter_steps_armv5e:smulwb,smulwt conditioning/limiter_steps:smull,smlal \
-               separation/second_form:clz,smull; do
-    obj="${objs}/${entry%%:*}.cpp.o"
-    for insn in $(tr , ' ' <<<"${entry##*:}"); do
-      if ! arm-linux-gnueabi-objdump -d "$obj" | grep -E "\s${insn}\s" >/dev/null; then
-        echo "error: ${obj} has no ${insn}: the ARMv5TE kernels are not built" >&2
-        return 1
-      fi
-    done
+  # Each exported ARM variant must hold the instructions it is written for.
+  local entry
+  for entry in az_fft_radix2_dit_sp_arm:smulwb,smulwt az_ifft_radix2_dif_sp_arm:smulwb,smulwt \
+               az_fill_cpxbuf_16bit_arm:smulwt az_overlabadd_16bit_asm:smulwb az_overlabadd_asm3:smulwt \
+               az_Limiter_Windowing_arm:smulwb,smulwt az_Limiter_Windowing_arm3:smulwt \
+               az_Limiter_Apply_CompGain_arm:smull,smlal az_direct_ambient_seperation_proc_arm:clz,smull; do
+    has_insns arm-linux-gnueabi-objdump "${lib}" "${entry%%:*}" "${entry##*:}" || return 1
   done
   echo "armv5te: v5TE, soft-float, no coprocessor instructions; ARM variants use SMULWx/SMULL/SMLAL/CLZ"
 }
@@ -85,11 +93,9 @@ check_armv7() {
     echo "error: ${lib} contains ${bad} fused multiply-add or divide instructions" >&2
     return 1
   fi
-  if ! arm-linux-gnueabihf-objdump -d build/armv7/src/CMakeFiles/az_objects.dir/spectral/fft_neon.cpp.o |
-       grep -E '\svmull\.s32\s' >/dev/null; then
-    echo "error: the NEON transforms are not built for ARMv7-A" >&2
+  # The NEON transform (az::fft_forward_neon) is built for ARMv7-A.
+  has_insns arm-linux-gnueabihf-objdump "${lib}" _ZN2az16fft_forward_neonEP10ComplexQ31iPK10ComplexQ15 vmull ||
     return 1
-  fi
   echo "armv7: v7 Thumb-2 hard-float, NEON forms built, no fused multiply-add, no integer divide"
 }
 
