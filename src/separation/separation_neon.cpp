@@ -68,29 +68,24 @@ inline int64x2_t weight_q31_neon(int64x2_t x, int32x2_t c) {
     return vsraq_n_s64(vmull_s32(upper, c), vmull_s32(lower, c), 31);
 }
 
-// Per band: the statistics of its sums and its smoothed averages, each in
-// the order of BandStats (pow_left, pow_right, cross_re, cross_im).
-struct BandColumns {
-    int64_t cur[4][AZ_MAX_BANDS];
-    int64_t avg[4][AZ_MAX_BANDS];
-};
-
-// stats_of_sums and smooth_band of bands b, b + 1: both bands in the two
-// 64-bit lanes. The sums wrap at 64 bits, as add64 and sub64.
-// Their sums are sum0, sum1, each {SL.re, SL.im, SR.re, SR.im}.
+// stats_of_sums and smooth_band of bands b, b + 1, whose sums are sum0 and
+// sum1 (each {SL.re, SL.im, SR.re, SR.im}): both bands in the two 64-bit
+// lanes, band b in lane 0; the statistics into cur and the updated averages
+// into avg, each in the order of BandStats (pow_left, pow_right, cross_re,
+// cross_im). The sums wrap at 64 bits, as add64 and sub64.
 void stats_and_averages_pair(int32x4_t sum0, int32x4_t sum1, int64_t *const averages[4], int32_t b,
-                             BandColumns &out) {
+                             int64x2_t cur[4], int64x2_t avg[4]) {
     const int32x4x2_t z = vzipq_s32(sum0, sum1);  // {left re, left im}, {right re, right im}
     const int32x2_t lr = vget_low_s32(z.val[0]), li = vget_high_s32(z.val[0]);
     const int32x2_t rr = vget_low_s32(z.val[1]), ri = vget_high_s32(z.val[1]);
-    const int64x2_t cur[4] = {vmlal_s32(vmull_s32(lr, lr), li, li), vmlal_s32(vmull_s32(rr, rr), ri, ri),
-                              vmlal_s32(vmull_s32(lr, rr), li, ri), vmlsl_s32(vmull_s32(li, rr), lr, ri)};
+    cur[0] = vmlal_s32(vmull_s32(lr, lr), li, li);
+    cur[1] = vmlal_s32(vmull_s32(rr, rr), ri, ri);
+    cur[2] = vmlal_s32(vmull_s32(lr, rr), li, ri);
+    cur[3] = vmlsl_s32(vmull_s32(li, rr), lr, ri);
     const int32x2_t past = vdup_n_s32(kAvgPastQ31), now = vdup_n_s32(kAvgNewQ31);
     for (int c = 0; c < 4; ++c) {
-        const int64x2_t a = vaddq_s64(weight_q31_neon(vld1q_s64(averages[c] + b), past), weight_q31_neon(cur[c], now));
-        vst1q_s64(averages[c] + b, a);
-        vst1q_s64(&out.cur[c][b], cur[c]);
-        vst1q_s64(&out.avg[c][b], a);
+        avg[c] = vaddq_s64(weight_q31_neon(vld1q_s64(averages[c] + b), past), weight_q31_neon(cur[c], now));
+        vst1q_s64(averages[c] + b, avg[c]);
     }
 }
 
@@ -237,34 +232,17 @@ void separation_neon(AzCntrState *st, const AzTableSet *tables) {
     }
     int32_t gains[512 + 4];  // room for the last band's overshoot
     int32x4_t runs[AZ_MAX_BANDS + 1];
-    BandColumns col;
     running_sums(st->cpxbuf_left, st->cpxbuf_right, edges, bands, runs);
     int64_t *const averages[4] = {st->avg_pow_left, st->avg_pow_right, st->avg_cross_re, st->avg_cross_im};
     int32_t b = 0;
+    // Two bands at a time, all in registers: statistics and averages, the
+    // quotients in lanes, then per lane the division (kDiv31) and the root.
+    // Four gains at a time: what passes a band's end is overwritten by the
+    // next band (the edges do not decrease).
     for (; b + 2 <= bands; b += 2) {
+        int64x2_t cur[4], avg[4];
         stats_and_averages_pair(vsubq_s32(runs[b + 1], runs[b]), vsubq_s32(runs[b + 2], runs[b + 1]), averages, b,
-                                col);
-    }
-    if (b < bands) {  // an odd last band
-        int32_t sum[4];
-        vst1q_s32(sum, vsubq_s32(runs[b + 1], runs[b]));
-        const BandStats cur = stats_of_sums({sum[0], sum[1]}, {sum[2], sum[3]});
-        const BandStats avg = smooth_band({averages[0], averages[1], averages[2], averages[3]}, b, cur);
-        const int64_t c4[4] = {cur.pow_left, cur.pow_right, cur.cross_re, cur.cross_im};
-        const int64_t a4[4] = {avg.pow_left, avg.pow_right, avg.cross_re, avg.cross_im};
-        for (int c = 0; c < 4; ++c) {
-            col.cur[c][b] = c4[c];
-            col.avg[c][b] = a4[c];
-        }
-    }
-    b = 0;
-    // Two bands at a time: their quotients in lanes, then per lane the
-    // division (kDiv31) and the root.
-    for (; b + 2 <= bands; b += 2) {
-        const int64x2_t cur[4] = {vld1q_s64(&col.cur[0][b]), vld1q_s64(&col.cur[1][b]), vld1q_s64(&col.cur[2][b]),
-                                  vld1q_s64(&col.cur[3][b])};
-        const int64x2_t avg[4] = {vld1q_s64(&col.avg[0][b]), vld1q_s64(&col.avg[1][b]), vld1q_s64(&col.avg[2][b]),
-                                  vld1q_s64(&col.avg[3][b])};
+                                cur, avg);
         int32x2_t num, den;
         gain_quotient_lanes(cur, avg, &num, &den);
         const int32x2_t g = gains_of_quotients(num, den, tables->sqrt_tab);
@@ -272,13 +250,12 @@ void separation_neon(AzCntrState *st, const AzTableSet *tables) {
         for (int32_t k = edges[b]; k < edges[b + 1]; k += 4) vst1q_s32(gains + k, g0);
         for (int32_t k = edges[b + 1]; k < edges[b + 2]; k += 4) vst1q_s32(gains + k, g1);
     }
-    for (; b < bands; ++b) {
-        const BandStats cur{col.cur[0][b], col.cur[1][b], col.cur[2][b], col.cur[3][b]};
-        const BandStats avg{col.avg[0][b], col.avg[1][b], col.avg[2][b], col.avg[3][b]};
-        const int32_t g = gain_of_quotient<kDiv31>(quotient_of(cur, avg), tables->sqrt_tab);
-        // Four at a time: what passes the band's end is overwritten by the
-        // next band (the edges do not decrease).
-        const int32x4_t gv = vdupq_n_s32(g);
+    if (b < bands) {  // an odd last band
+        int32_t sum[4];
+        vst1q_s32(sum, vsubq_s32(runs[b + 1], runs[b]));
+        const BandStats cur = stats_of_sums({sum[0], sum[1]}, {sum[2], sum[3]});
+        const BandStats avg = smooth_band({averages[0], averages[1], averages[2], averages[3]}, b, cur);
+        const int32x4_t gv = vdupq_n_s32(gain_of_quotient<kDiv31>(quotient_of(cur, avg), tables->sqrt_tab));
         for (int32_t k = edges[b]; k < edges[b + 1]; k += 4) vst1q_s32(gains + k, gv);
     }
     write_all_bins(st->cpxbuf_cntr, st->cpxbuf_left, st->cpxbuf_right, gains, edges[bands], st->out_scale);
