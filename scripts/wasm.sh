@@ -12,17 +12,21 @@
 #                  passes build/default's); without it the tool is built with
 #                  the default preset
 #   --screenshot   also writes the page's screenshot docs/figures/web_page.png
+#   --bench        builds, then runs only the speed benchmark under node
+#                  (web/bench_wasm.cpp; the table of docs/performance.md)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="${PWD}"
 
 tool=""
 screenshot=""
+bench=0
 while (( $# > 0 )); do
   case "$1" in
     --tool) tool="$(realpath "$2")"; shift 2 ;;
     --screenshot) screenshot="${root}/docs/figures/web_page.png"; shift ;;
-    *) echo "usage: scripts/wasm.sh [--tool PATH] [--screenshot]" >&2; exit 2 ;;
+    --bench) bench=1; shift ;;
+    *) echo "usage: scripts/wasm.sh [--tool PATH] [--screenshot] [--bench]" >&2; exit 2 ;;
   esac
 done
 
@@ -46,6 +50,13 @@ echo "=== wasm (node) ==="
 start=${SECONDS}
 cmake --preset wasm >/dev/null
 cmake --build --preset wasm -j "${jobs}"
+if (( bench )); then
+  echo "The build without SIMD:"
+  node --no-experimental-fetch build/wasm/web/az_wasm_bench_portable.js
+  echo "The SIMD build (its portable kernels and its SIMD forms):"
+  node --no-experimental-fetch build/wasm/web/az_wasm_bench.js
+  exit 0
+fi
 ctest --preset wasm -j "${jobs}"
 echo "wasm: library tests passed in $(( SECONDS - start )) s"
 

@@ -1,8 +1,14 @@
-// framing_wasm.cpp - WebAssembly SIMD form of the spectrum completion
-// (az_get_cpx_conj), equal to it bit for bit: bins 0..256 >> 3 (arithmetic),
-// two bins per vector, then bins 257..511 the conjugates of bins 255..1, two
-// mirrored bins per vector (their order swapped, the imaginary parts
-// negated, wrapping as neg32).
+// framing_wasm.cpp - WebAssembly SIMD forms of the framing kernels, equal to
+// the portable ones bit for bit:
+// - the analysis windowing (az_fill_cpxbuf): each channel word times its
+//   Q31 window word, exact in 64 bits (i64x2.extmul), >> 37 (arithmetic),
+//   low word; left and right interleaved into the complex frame;
+// - the spectrum completion (az_get_cpx_conj): bins 0..256 >> 3
+//   (arithmetic), two bins per vector, then bins 257..511 the conjugates of
+//   bins 255..1, two mirrored bins per vector (their order swapped, the
+//   imaginary parts negated, wrapping as neg32);
+// - the overlap-add (az_overlabadd): the products >> 31, low word (a logical
+//   shift leaves the same bits 31..62), added to the history wrapping.
 #if defined(AZ_WASM_SIMD_FAST_FORMS)
 
 #include <wasm_simd128.h>
@@ -25,7 +31,51 @@ void shift_and_mirror(ComplexQ31 *s) {
     s[511] = {s[1].re, static_cast<int32_t>(0u - static_cast<uint32_t>(s[1].im))};
 }
 
+// The low words of two 64-bit lanes of a and two of b: [a0 a1 b0 b1].
+v128_t low_words(v128_t a, v128_t b) { return wasm_i32x4_shuffle(a, b, 0, 2, 4, 6); }
+
+// Bins i .. i + 3 of a frame times the window words w[0..3], >> 31, as
+// real parts re and imaginary parts im.
+void windowed4(const ComplexQ31 *bins, const int32_t *w, v128_t &re, v128_t &im) {
+    const v128_t win = wasm_v128_load(w);
+    const v128_t wa = wasm_i32x4_shuffle(win, win, 0, 0, 1, 1), wb = wasm_i32x4_shuffle(win, win, 2, 2, 3, 3);
+    const v128_t s0 = wasm_v128_load(bins), s1 = wasm_v128_load(bins + 2);
+    const v128_t t0 = low_words(wasm_u64x2_shr(wasm_i64x2_extmul_low_i32x4(s0, wa), 31),
+                                wasm_u64x2_shr(wasm_i64x2_extmul_high_i32x4(s0, wa), 31));
+    const v128_t t1 = low_words(wasm_u64x2_shr(wasm_i64x2_extmul_low_i32x4(s1, wb), 31),
+                                wasm_u64x2_shr(wasm_i64x2_extmul_high_i32x4(s1, wb), 31));
+    re = wasm_i32x4_shuffle(t0, t1, 0, 2, 4, 6);
+    im = wasm_i32x4_shuffle(t0, t1, 1, 3, 5, 7);
+}
+
 }  // namespace
+
+void fill_wasm(const int32_t *left, const int32_t *right, ComplexQ31 *dst, const int32_t *win) {
+    for (int i = 0; i < 256; i += 4) {
+        const v128_t l = wasm_v128_load(left + i), r = wasm_v128_load(right + i), w = wasm_v128_load(win + i);
+        const v128_t lr_lo = wasm_i32x4_shuffle(l, r, 0, 4, 1, 5), lr_hi = wasm_i32x4_shuffle(l, r, 2, 6, 3, 7);
+        const v128_t w_lo = wasm_i32x4_shuffle(w, w, 0, 0, 1, 1), w_hi = wasm_i32x4_shuffle(w, w, 2, 2, 3, 3);
+        wasm_v128_store(dst + i, low_words(wasm_i64x2_shr(wasm_i64x2_extmul_low_i32x4(lr_lo, w_lo), 37),
+                                           wasm_i64x2_shr(wasm_i64x2_extmul_high_i32x4(lr_lo, w_lo), 37)));
+        wasm_v128_store(dst + i + 2, low_words(wasm_i64x2_shr(wasm_i64x2_extmul_low_i32x4(lr_hi, w_hi), 37),
+                                               wasm_i64x2_shr(wasm_i64x2_extmul_high_i32x4(lr_hi, w_hi), 37)));
+    }
+}
+
+void overlap_add_wasm(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spectrum,
+                      const int32_t *win) {
+    for (int i = 0; i < 256; i += 4) {
+        v128_t re, im, next_re, next_im;
+        windowed4(spectrum + i, win + i, re, im);
+        windowed4(spectrum + 256 + i, win + 256 + i, next_re, next_im);
+        wasm_v128_store(outA + i, wasm_i32x4_add(wasm_v128_load(histA + i), re));
+        wasm_v128_store(histA + i, next_re);
+        if (outB != nullptr) {
+            wasm_v128_store(outB + i, wasm_i32x4_add(wasm_v128_load(histB + i), im));
+            wasm_v128_store(histB + i, next_im);
+        }
+    }
+}
 
 void cpx_conj_wasm(ComplexQ31 *s1, ComplexQ31 *s2, ComplexQ31 *s3) {
     shift_and_mirror(s1);

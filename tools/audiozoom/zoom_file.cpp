@@ -113,7 +113,7 @@ std::string summary(const Run &r) {
             say(s, "  %d other stream%s copied unchanged\n", r.writer->copied_streams(),
                 r.writer->copied_streams() == 1 ? "" : "s");
         for (const std::string &skip : r.writer->skipped())
-            say(s, "  %s not copied: the output container cannot hold it\n", skip.c_str());
+            say(s, "  %s not copied: FFmpeg cannot write it into this container\n", skip.c_str());
     }
     return s;
 }
