@@ -87,7 +87,7 @@ inline void fill4(const int32_t *left, const int32_t *right, ComplexQ31 *dst, co
                                     vreinterpretq_s32_s64(vmull_s32(vget_low_s32(r), vget_low_s32(w))));
     const int32x4_t hi = vtrn2q_s32(vreinterpretq_s32_s64(vmull_high_s32(l, w)),
                                     vreinterpretq_s32_s64(vmull_high_s32(r, w)));
-    vst1q_s32_x2(&dst->re, int32x4x2_t{{vshrq_n_s32(lo, 5), vshrq_n_s32(hi, 5)}});
+    vst1q_s32_x2(&dst->re, (int32x4x2_t{{vshrq_n_s32(lo, 5), vshrq_n_s32(hi, 5)}}));
 }
 
 }  // namespace
