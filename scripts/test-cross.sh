@@ -102,7 +102,7 @@ check_armv7() {
 # The tests of the ARMv7-A forms and of the whole chain on a Cortex-A9,
 # which has no integer divide: the forms must not need it.
 run_armv7_cortex_a9() {
-  local filter='*FastForm*:FastForms*:Golden.*:Chain.*:Separation*:Arm*'
+  local filter='KernelForms.*:*FastForm*:FastForms*:Golden.*:Chain.*:Separation*:Arm*'
   qemu-arm -cpu cortex-a9 -L /usr/arm-linux-gnueabihf build/armv7/tests/az_tests --gtest_filter="${filter}" \
     --gtest_brief=1 &&
     AZ_PORTABLE=1 qemu-arm -cpu cortex-a9 -L /usr/arm-linux-gnueabihf build/armv7/tests/az_tests \

@@ -43,7 +43,7 @@ void complete_spectrum(ComplexQ31 *s) {
         const int32x4x2_t x{{vshrq_n_s32(in.val[0], 3), vshrq_n_s32(in.val[1], 3)}};
         vst2q_s32(w + 2 * k, x);
         vst2q_s32(w + 2 * (509 - k),
-                  int32x4x2_t{{reverse_words(x.val[0], order), reverse_words(vnegq_s32(x.val[1]), order)}});
+                  (int32x4x2_t{{reverse_words(x.val[0], order), reverse_words(vnegq_s32(x.val[1]), order)}}));
     }
     for (; k < 255; k += 2) {
         const int32x4_t x = vshrq_n_s32(vld1q_s32(w + 2 * k), 3);
