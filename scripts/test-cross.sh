@@ -82,11 +82,12 @@ check_armv5te() {
     echo "error: ${lib} contains ${vfp} coprocessor instructions" >&2
     return 1
   fi
-  # Each exported ARM variant must hold the instructions it is written for.
+  # Each exported ARM variant (or the ARMv5TE body it takes) must hold the
+  # instructions it is written for.
   local entry
-  for entry in az_fft_radix2_dit_sp_arm:smulwb,smulwt az_ifft_radix2_dif_sp_arm:smulwb,smulwt \
+  for entry in az_fft_radix2_dit_sp_arm_armv5e:smulwb,smulwt az_ifft_radix2_dif_sp_arm_armv5e:smulwb,smulwt \
                az_fill_cpxbuf_16bit_arm:smulwt az_overlabadd_16bit_asm:smulwb az_overlabadd_asm3:smulwt \
-               az_Limiter_Windowing_arm:smulwb,smulwt az_Limiter_Windowing_arm3:smulwt \
+               az_Limiter_Windowing_arm_armv5e:smulwb,smulwt az_Limiter_Windowing_arm3_armv5e:smulwt \
                az_Limiter_Apply_CompGain_arm:smull,smlal az_direct_ambient_seperation_proc_arm:clz,smull; do
     has_insns arm-linux-gnueabi-objdump "${lib}" "${entry%%:*}" "${entry##*:}" || return 1
   done
