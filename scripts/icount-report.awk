@@ -35,7 +35,7 @@ $1 == "isa" { isa = $2 }
 # The table, the bounds and the digests.
 END {
   overhead = sum["", "overhead"] / calls["", "overhead"]
-  printf "%-18s %6s %12s %12s   (fast forms: %s)\n", "kernel", "calls", "portable", "fast", isa
+  printf "%-20s %6s %12s %12s   (fast forms: %s)\n", "kernel", "calls", "portable", "fast", isa
   bad = 0
   for (i = 1; i <= n; ++i) {
     k = order[i]
@@ -45,7 +45,7 @@ END {
     extra = ""
     if (k == "block") extra = sprintf("   %.1f -> %.1f MIPS at 48 kHz", p * 48000 / 256 / 1e6, f * 48000 / 256 / 1e6)
     if (check && (k in limit) && f > limit[k]) { extra = extra sprintf("   ABOVE BOUND %d", limit[k]); bad = 1 }
-    printf "%-18s %6d %12.0f %12.0f%s\n", (k == "block" ? "chain per block" : k), calls["fast", k], p, f, extra
+    printf "%-20s %6d %12.0f %12.0f%s\n", (k == "block" ? "chain per block" : k), calls["fast", k], p, f, extra
   }
   if (digest["portable"] != digest["fast"] || digest["fast"] == "") {
     printf "error: chain output differs between portable and fast forms (%s, %s)\n", digest["portable"], digest["fast"]

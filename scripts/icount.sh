@@ -55,7 +55,7 @@ for preset in "${presets[@]}"; do
       "${exe_dir}/az_icount_chain" 2>&1 >/dev/null | sed -e "s/^label /label ${mode}:/" -e "s/^digest /digest ${mode} /" >>"${log}"
   done
   "${run[@]}" -plugin "${plugin},$(marks "${exe_dir}/az_icount_kernels")${blocks}" \
-    "${exe_dir}/az_icount_kernels" 2>>"${log}" >/dev/null
+    "${exe_dir}/az_icount_kernels" 2>>"${log}" >/dev/null || { grep "^error" "${log}" >&2; exit 1; }
   echo "=== ${preset}: guest instructions per call, less the markers' overhead ==="
   awk -v preset="${preset}" -v check="${check}" -v bounds=bench/icount/bounds.txt \
     -f scripts/icount-report.awk "${log}" || status=1

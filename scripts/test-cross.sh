@@ -14,6 +14,8 @@
 #     forms built; the fast forms, the golden digest and the chain once more
 #     on a Cortex-A9 (qemu-arm -cpu cortex-a9), the suite itself on a
 #     Cortex-A15;
+#   - AArch64 and ARMv7-A: the NEON sources accepted by clang, as Android's
+#     NDK compiles them;
 #   - all: guest instruction counts of the chain and its kernels within
 #     the bounds of bench/icount/bounds.txt (scripts/icount.sh --check).
 # Usage: scripts/test-cross.sh [preset...]   (default: armv5te aarch64 armv7)
@@ -39,6 +41,19 @@ has_insns() {
   done
 }
 
+# The NEON forms as clang sees them, the compiler of Android's NDK: its
+# <arm_neon.h> differs from GCC's (macros where GCC has functions, other
+# intrinsics for 32-bit ARM). Syntax and inline-asm checks only, a few
+# seconds; the full clang build is cmake/toolchains/armv7-thumb-clang.cmake.
+check_clang_neon() {
+  local target="$1" sysroot="$2" f
+  shift 2
+  for f in src/*/*_neon.cpp; do
+    clang++ --target="${target}" "$@" -std=c++20 -DAZ_BUILDING_LIBRARY -Iinclude -Isrc -isystem "${sysroot}/include" \
+      -fsyntax-only -Wall -Wextra -Werror "$f" || { echo "error: clang (${target}) rejects $f" >&2; return 1; }
+  done
+}
+
 check_aarch64() {
   local lib fused
   lib="$(lib_of aarch64)"
@@ -47,7 +62,8 @@ check_aarch64() {
     echo "error: ${lib} contains ${fused} fused multiply-add instructions" >&2
     return 1
   fi
-  echo "aarch64: no fused multiply-add in the library"
+  check_clang_neon aarch64-linux-gnu /usr/aarch64-linux-gnu -DAZ_NEON_FAST_FORMS || return 1
+  echo "aarch64: no fused multiply-add in the library; the NEON forms pass clang"
 }
 
 check_armv5te() {
@@ -66,11 +82,12 @@ check_armv5te() {
     echo "error: ${lib} contains ${vfp} coprocessor instructions" >&2
     return 1
   fi
-  # Each exported ARM variant must hold the instructions it is written for.
+  # Each exported ARM variant (or the ARMv5TE body it takes) must hold the
+  # instructions it is written for.
   local entry
-  for entry in az_fft_radix2_dit_sp_arm:smulwb,smulwt az_ifft_radix2_dif_sp_arm:smulwb,smulwt \
+  for entry in az_fft_radix2_dit_sp_arm_armv5e:smulwb,smulwt az_ifft_radix2_dif_sp_arm_armv5e:smulwb,smulwt \
                az_fill_cpxbuf_16bit_arm:smulwt az_overlabadd_16bit_asm:smulwb az_overlabadd_asm3:smulwt \
-               az_Limiter_Windowing_arm:smulwb,smulwt az_Limiter_Windowing_arm3:smulwt \
+               az_Limiter_Windowing_arm_armv5e:smulwb,smulwt az_Limiter_Windowing_arm3_armv5e:smulwt \
                az_Limiter_Apply_CompGain_arm:smull,smlal az_direct_ambient_seperation_proc_arm:clz,smull; do
     has_insns arm-linux-gnueabi-objdump "${lib}" "${entry%%:*}" "${entry##*:}" || return 1
   done
@@ -96,13 +113,15 @@ check_armv7() {
   # The NEON transform (az::fft_forward_neon) is built for ARMv7-A.
   has_insns arm-linux-gnueabihf-objdump "${lib}" _ZN2az16fft_forward_neonEP10ComplexQ31iPK10ComplexQ15 vmull ||
     return 1
-  echo "armv7: v7 Thumb-2 hard-float, NEON forms built, no fused multiply-add, no integer divide"
+  check_clang_neon arm-linux-gnueabi /usr/arm-linux-gnueabi -march=armv7-a -mthumb -mfpu=neon -mfloat-abi=softfp \
+    -DAZ_NEON_FAST_FORMS -DAZ_ARMV5E_FAST_FORMS -DAZ_ARMV7_FAST_FORMS || return 1
+  echo "armv7: v7 Thumb-2 hard-float, NEON forms built, no fused multiply-add, no integer divide; they pass clang"
 }
 
 # The tests of the ARMv7-A forms and of the whole chain on a Cortex-A9,
 # which has no integer divide: the forms must not need it.
 run_armv7_cortex_a9() {
-  local filter='*FastForm*:FastForms*:Golden.*:Chain.*:Separation*:Arm*'
+  local filter='KernelForms.*:*FastForm*:FastForms*:Golden.*:Chain.*:Separation*:Arm*'
   qemu-arm -cpu cortex-a9 -L /usr/arm-linux-gnueabihf build/armv7/tests/az_tests --gtest_filter="${filter}" \
     --gtest_brief=1 &&
     AZ_PORTABLE=1 qemu-arm -cpu cortex-a9 -L /usr/arm-linux-gnueabihf build/armv7/tests/az_tests \

@@ -61,6 +61,10 @@ AzFastForms az_tier_forms([[maybe_unused]] AzTier t) noexcept {
     AZ_TIERS(AZ_TIER_STEP)
 #undef AZ_TIER_STEP
 #undef AZ_TIER_FORM
+#if defined(AZ_ARMV7_FAST_FORMS)
+    // ARMv7's NEON tier keeps ARMv5TE forms (kernels.h): its name says so.
+    if (f.tier == AzTier::neon) f.isa = "neon+armv5e";
+#endif
     return f;
 }
 

@@ -39,6 +39,13 @@ struct AzFastForms {
 // The forms the chain calls.
 const AzFastForms &az_fast_forms() noexcept;
 
+#if defined(AZ_ARMV5E_FAST_FORMS)
+// Whether the ARMv5TE tier is selected: the exported ARM variants that have
+// a portable twin (fft_hi16.cpp, limiter_steps.cpp, second_form.cpp) take
+// their ARMv5TE bodies then, and their portable ones under AZ_PORTABLE=1.
+inline bool az_armv5e_selected() noexcept { return az_fast_forms().tier >= AzTier::armv5e; }
+#endif
+
 // The record of a tier: the portable kernels, replaced by the forms of each
 // tier up to t; t is lowered to the highest tier this CPU runs.
 AzFastForms az_tier_forms(AzTier t) noexcept;

@@ -135,14 +135,15 @@
 
 #if defined(AZ_ARMV7_FAST_FORMS)
 // ARMv7-A NEON (src/*/*_neon.cpp through neon_armv7.h) over the ARMv5TE
-// tier, per kernel the faster form in Thumb-2 (instructions per call under
-// scripts/icount.sh armv7); the word passes are the portable loops, which
-// GCC vectorises with NEON itself, beating the ARMv5TE loops.
+// tier, per kernel the fastest form in Thumb-2 (instructions per call under
+// scripts/icount.sh armv7): the ARMv5TE bit reversal stays; the host
+// conversion is the portable loop, which GCC vectorises with NEON itself,
+// beating both the ARMv5TE and the NEON form.
 #define AZ_FORMS_neon(F)                                                                                       \
-    F(neon, fft_forward) F(neon, fft_inverse) F(neon, split) F(neon, cpx_conj) F(neon, separation)             \
-    F(neon, highpass3) F(neon, mix_block) F(neon, limiter) F(neon, delay_subtract_to16)                        \
-    F(portable, shift_right_pair) F(portable, shift_left_pair) F(portable, shift_left)                         \
-    F(portable, restore_to_output) F(portable, from_host16) F(portable, to_host16)
+    F(neon, fill) F(neon, fft_forward) F(neon, fft_inverse) F(neon, split) F(neon, cpx_conj)                   \
+    F(neon, overlap_add) F(neon, separation) F(neon, highpass3) F(neon, mix_block) F(neon, limiter)            \
+    F(neon, shift_right_pair) F(neon, shift_left_pair) F(neon, shift_left) F(neon, delay_subtract_to16)        \
+    F(neon, restore_to_output) F(portable, from_host16) F(portable, to_host16)
 #else
 // AArch64 Advanced SIMD (src/*/*_neon.cpp); the limiter is the fused C++
 // one (limiter_fused.cpp), which the compiler vectorises into fewer
@@ -156,7 +157,7 @@
 // WebAssembly SIMD128 (src/*/*_wasm.cpp).
 #define AZ_FORMS_wasm(F)                                                                                       \
     F(wasm, fill) F(wasm, fft_forward) F(wasm, fft_inverse) F(wasm, split) F(wasm, cpx_conj)                  \
-    F(wasm, overlap_add) F(wasm, separation)                                                                    \
+    F(wasm, overlap_add) F(wasm, separation) F(wasm, limiter)                                                 \
     F(wasm, mix_block) F(wasm, shift_right_pair) F(wasm, shift_left_pair) F(wasm, shift_left)                  \
     F(wasm, delay_subtract_to16) F(wasm, restore_to_output) F(wasm, from_host16) F(wasm, to_host16)
 // clang-format on

@@ -76,10 +76,20 @@ inline uint8x16_t vqtbl1q_u8(uint8x16_t table, uint8x16_t index) {
     return vcombine_u8(vtbl2_u8(t, vget_low_u8(index)), vtbl2_u8(t, vget_high_u8(index)));
 }
 
-// Two consecutive vectors from or to memory (LD1/ST1 of two registers):
-// one VLD1/VST1 of four D registers (%h names a register pair as such a
-// list). clang's <arm_neon.h> has them for ARMv7 too, GCC 12's does not.
-#if !defined(vld1q_s32_x2)
+// Two consecutive vectors from or to memory (LD1/ST1 of two registers).
+// GCC 12's <arm_neon.h> has no such loads for ARMv7: one VLD1/VST1 of four
+// D registers (%h names a register pair as such a list). clang 14's has
+// them, but gives them a 32-byte alignment hint that the words need not
+// have (a bus error on a delay ring's odd position): two plain ones instead.
+#if defined(__clang__)
+#undef vld1q_s32_x2
+#undef vst1q_s32_x2
+inline int32x4x2_t vld1q_s32_x2(const int32_t *p) { return int32x4x2_t{{vld1q_s32(p), vld1q_s32(p + 4)}}; }
+inline void vst1q_s32_x2(int32_t *p, int32x4x2_t v) {
+    vst1q_s32(p, v.val[0]);
+    vst1q_s32(p + 4, v.val[1]);
+}
+#else
 inline int32x4x2_t vld1q_s32_x2(const int32_t *p) {
     int32x4x2_t v;
     __asm__("vld1.32 %h0, [%1]" : "=w"(v) : "r"(p), "m"(*reinterpret_cast<const int32_t(*)[8]>(p)));
@@ -106,7 +116,13 @@ inline int32x4_t narrow_pair_s64(int64x2_t lo, int64x2_t hi) {
     return vshrn_high_n_s64(vshrn_n_s64(lo, N), hi, N);
 #else
     int32x4_t r;
+#if defined(__clang__)  // clang ties operands of one type only
+    __asm__("vshrn.i64 %f0, %q2, %3\n\tvshrn.i64 %e0, %q1, %3"
+            : "=w"(r)
+            : "w"(lo), "0"(vreinterpretq_s32_s64(hi)), "i"(N));
+#else  // the same; GCC 12 allocates the transforms' registers better so
     __asm__("vshrn.i64 %f0, %q2, %3\n\tvshrn.i64 %e0, %q1, %3" : "=w"(r) : "w"(lo), "0"(hi), "i"(N));
+#endif
     return r;
 #endif
 }

@@ -1,6 +1,7 @@
 // kernel_icount.cpp - instruction count per call of each kernel of the
-// block chain, in the chain's order, on the chain's own data: an instance
-// (48 kHz, zoom_max 4, zoom 3) runs 24 blocks of the scene of
+// list (kernels.h), labelled by its stem, in the chain's order, on the
+// chain's own data; a kernel of the list left unmeasured fails the run. An
+// instance (48 kHz, zoom_max 4, zoom 3) runs 24 blocks of the scene of
 // icount_signal.h, then each of 4 further blocks goes through the centre
 // frame, the conditioning and the word passes kernel by kernel, each call
 // one measured interval. Every pass runs twice from the same saved state:
@@ -22,6 +23,20 @@ namespace {
 
 constexpr int kFrames = 256, kWarmup = 24, kPasses = 4;
 
+// The kernels of the list (kernels.h), by stem; each must be measured.
+enum Kernel : int {
+#define AZ_KERNEL_ENUMERATOR(stem, ret, params, portable) k_##stem,
+    AZ_KERNELS(AZ_KERNEL_ENUMERATOR)
+#undef AZ_KERNEL_ENUMERATOR
+    kKernels
+};
+constexpr const char *kStems[] = {
+#define AZ_KERNEL_STEM(stem, ret, params, portable) #stem,
+    AZ_KERNELS(AZ_KERNEL_STEM)
+#undef AZ_KERNEL_STEM
+};
+bool g_measured[kKernels];
+
 // Labels an interval "<prefix><name>" and starts it.
 void begin(const char *prefix, const char *name) {
     char label[64];
@@ -29,10 +44,20 @@ void begin(const char *prefix, const char *name) {
     az_icount_begin(label);
 }
 
+// One call of kernel stem as one interval "<prefix>stem".
+#define AZ_MEASURE(stem, call)       \
+    do {                             \
+        begin(prefix, #stem);        \
+        call;                        \
+        az_icount_stop();            \
+        g_measured[k_##stem] = true; \
+    } while (0)
+
 // The chain's word passes on copies of one block: the headroom, the delay
 // with the centre subtraction and the shift to 16-bit units, the shift back
-// to 32-bit words, the output shifts, and the processing call's host
-// conversions in and out.
+// to 32-bit words, the output shifts, the processing call's host
+// conversions out and in, and the centre's shift of a block with the zoom
+// off.
 void word_passes(AudioZoomInstance *inst, const int32_t *left, const int32_t *right, const int32_t *centre,
                  const char *prefix) {
     const AzFastForms &f = az_fast_forms();
@@ -40,24 +65,18 @@ void word_passes(AudioZoomInstance *inst, const int32_t *left, const int32_t *ri
     static int16_t host[2 * kFrames];
     std::memcpy(l, left, sizeof l);
     std::memcpy(r, right, sizeof r);
-    begin(prefix, "headroom");
-    f.shift_right_pair(l, r, kFrames, 3);
-    az_icount_stop();
-    begin(prefix, "delay_centre");
-    inst->delay_idx = f.delay_subtract_to16(l, r, c, centre, inst->delay_left, inst->delay_right, inst->delay_idx,
-                                            kFrames);
-    az_icount_stop();
-    begin(prefix, "shift_to_32");
-    f.shift_left_pair(l, r, kFrames, 16);
-    az_icount_stop();
-    begin(prefix, "output_shifts");
-    f.restore_to_output(l, r, kFrames);
-    f.shift_left(c, kFrames, 3);
-    az_icount_stop();
-    begin(prefix, "host16");
-    f.to_host16(l, r, host, kFrames);
-    f.from_host16(host, l, r, kFrames);
-    az_icount_stop();
+    AZ_MEASURE(shift_right_pair, f.shift_right_pair(l, r, kFrames, 3));
+    AZ_MEASURE(delay_subtract_to16, inst->delay_idx = f.delay_subtract_to16(l, r, c, centre, inst->delay_left,
+                                                                            inst->delay_right, inst->delay_idx,
+                                                                            kFrames));
+    AZ_MEASURE(shift_left_pair, f.shift_left_pair(l, r, kFrames, 16));
+    AZ_MEASURE(restore_to_output, f.restore_to_output(l, r, kFrames));
+    AZ_MEASURE(shift_left, f.shift_left(c, kFrames, 3));
+    AZ_MEASURE(to_host16, f.to_host16(l, r, host, kFrames));
+    AZ_MEASURE(from_host16, f.from_host16(host, l, r, kFrames));
+    // The centre's shift to 16-bit units of a block with the zoom off.
+    std::memcpy(c, centre, sizeof c);
+    AZ_MEASURE(shift_right, f.shift_right(c, kFrames, 16));
 }
 
 // One block through the centre frame's kernels and the conditioning, the
@@ -69,34 +88,16 @@ void measured_pass(AudioZoomInstance *inst, const int32_t *left, const int32_t *
     ComplexQ31 *frame = st->cpxbuf_left;
     static int32_t centre[kFrames], l16[kFrames], r16[kFrames], c16[kFrames];
 
-    begin(prefix, "fill_cpxbuf");
-    f.fill(left, right, frame + 256, tab->sin_tab + 256);
-    az_icount_stop();
-    begin(prefix, "fft_forward");
-    f.fft_forward(frame, 512, tab->twiddle_tab);
-    az_icount_stop();
-    begin(prefix, "bit_reverse");
-    f.bit_reverse(frame, 512, tab->bitrev_tab);
-    az_icount_stop();
-    begin(prefix, "split");
-    f.split(st->cpxbuf_left, st->cpxbuf_right);
-    az_icount_stop();
+    AZ_MEASURE(fill, f.fill(left, right, frame + 256, tab->sin_tab + 256));
+    AZ_MEASURE(fft_forward, f.fft_forward(frame, 512, tab->twiddle_tab));
+    AZ_MEASURE(bit_reverse, f.bit_reverse(frame, 512, tab->bitrev_tab));
+    AZ_MEASURE(split, f.split(st->cpxbuf_left, st->cpxbuf_right));
     st->out_scale = inst->cntr_scale;
-    begin(prefix, "separation");
-    f.separation(st, tab);
-    az_icount_stop();
-    begin(prefix, "conj_completion");
-    f.cpx_conj(st->cpxbuf_cntr, st->cpxbuf_left, st->cpxbuf_right);
-    az_icount_stop();
-    begin(prefix, "bit_reverse");
-    f.bit_reverse(st->cpxbuf_cntr, 512, tab->bitrev_tab);
-    az_icount_stop();
-    begin(prefix, "fft_inverse");
-    f.fft_inverse(st->cpxbuf_cntr, 512, tab->twiddle_tab);
-    az_icount_stop();
-    begin(prefix, "overlap_add");
-    f.overlap_add(centre, nullptr, st->overlab_hist, nullptr, st->cpxbuf_cntr, tab->sin_tab);
-    az_icount_stop();
+    AZ_MEASURE(separation, f.separation(st, tab));
+    AZ_MEASURE(cpx_conj, f.cpx_conj(st->cpxbuf_cntr, st->cpxbuf_left, st->cpxbuf_right));
+    AZ_MEASURE(bit_reverse, f.bit_reverse(st->cpxbuf_cntr, 512, tab->bitrev_tab));
+    AZ_MEASURE(fft_inverse, f.fft_inverse(st->cpxbuf_cntr, 512, tab->twiddle_tab));
+    AZ_MEASURE(overlap_add, f.overlap_add(centre, nullptr, st->overlab_hist, nullptr, st->cpxbuf_cntr, tab->sin_tab));
     f.fill(left, right, frame, tab->sin_tab);
 
     // Conditioning on the delayed block and its centre, in 16-bit units.
@@ -106,21 +107,15 @@ void measured_pass(AudioZoomInstance *inst, const int32_t *left, const int32_t *
         c16[i] = centre[i] >> 16;
     }
     int32_t *const channels[3] = {l16, r16, c16};
-    begin(prefix, "highpass3");
-    f.highpass3(channels, kFrames, inst->hpf_coef, az::process_context.highpass);
-    az_icount_stop();
+    AZ_MEASURE(highpass3, f.highpass3(channels, kFrames, inst->hpf_coef, az::process_context.highpass));
     const float centre_gain = getCenterGain(inst->zoom_max, inst->zoom_pos);
     const float ambient_gain = getAmbientGain(inst->zoom_max, inst->zoom_pos);
-    begin(prefix, "mix");
-    f.mix_block(l16, r16, c16, kFrames, centre_gain, ambient_gain);
-    az_icount_stop();
+    AZ_MEASURE(mix_block, f.mix_block(l16, r16, c16, kFrames, centre_gain, ambient_gain));
     for (int i = 0; i < kFrames; ++i) {
         l16[i] = az::shl32(l16[i], 16);
         r16[i] = az::shl32(r16[i], 16);
     }
-    begin(prefix, "limiter");
-    f.limiter(inst->cntr, inst->tables.hann_tab, l16, r16, kFrames, 0);
-    az_icount_stop();
+    AZ_MEASURE(limiter, f.limiter(inst->cntr, inst->tables.hann_tab, l16, r16, kFrames, 0));
     word_passes(inst, left, right, centre, prefix);
 }
 
@@ -162,5 +157,13 @@ int main() {
     }
     std::fprintf(stderr, "isa %s\n", az_fast_forms().isa);
     Orvalis_AudioZoom_DeInit(inst);
-    return 0;
+    // Every kernel of the list has its count.
+    int missing = 0;
+    for (int k = 0; k < kKernels; ++k) {
+        if (!g_measured[k]) {
+            std::fprintf(stderr, "error: kernel %s not measured\n", kStems[k]);
+            missing = 1;
+        }
+    }
+    return missing;
 }

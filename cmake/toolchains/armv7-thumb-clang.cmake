@@ -1,8 +1,8 @@
 # ARMv7-A Thumb-2 with clang, soft-float calling convention, on Debian's
 # arm-linux-gnueabi sysroot; the tests run under qemu-user on a Cortex-A9.
 # The nearest this machine comes to the Android armeabi-v7a build (clang,
-# Thumb-2, the ARMv5TE DSP kernels *_armv5e.cpp), without the NDK's libc and C++
-# library. Not a preset; configure with
+# Thumb-2, softfp, the forms of the armv7 preset: NEON and ARMv5TE), without
+# the NDK's libc and C++ library. Not a preset; configure with
 #   cmake -S . -B build/armv7-thumb-clang -G Ninja -DCMAKE_BUILD_TYPE=Release \
 #     -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/armv7-thumb-clang.cmake \
 #     -DAZ_GTEST_FROM_SOURCE=ON -DAZ_BUILD_BENCH=OFF -DAZ_BUILD_TOOLS=OFF
@@ -13,10 +13,12 @@ set(CMAKE_C_COMPILER clang)
 set(CMAKE_CXX_COMPILER clang++)
 set(CMAKE_C_COMPILER_TARGET arm-linux-gnueabi)
 set(CMAKE_CXX_COMPILER_TARGET arm-linux-gnueabi)
+set(CMAKE_ASM_COMPILER_TARGET arm-linux-gnueabi)
 set(AZ_TARGET_SYSROOT /usr/arm-linux-gnueabi)
 
 set(CMAKE_C_FLAGS_INIT "-march=armv7-a -mthumb -mfloat-abi=softfp -mfpu=neon")
 set(CMAKE_CXX_FLAGS_INIT "-march=armv7-a -mthumb -mfloat-abi=softfp -mfpu=neon")
+set(CMAKE_ASM_FLAGS_INIT "-march=armv7-a -mthumb -mfloat-abi=softfp -mfpu=neon")
 # The GNU linker of the cross binutils; clang has no linker of its own here.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=bfd")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-fuse-ld=bfd")

@@ -30,7 +30,7 @@ void to_host16_neon(const int32_t *left, const int32_t *right, int16_t *dst, int
     for (; i + 8 <= n; i += 8) {
         const int16x8_t l = vcombine_s16(vmovn_s32(vld1q_s32(left + i)), vmovn_s32(vld1q_s32(left + i + 4)));
         const int16x8_t r = vcombine_s16(vmovn_s32(vld1q_s32(right + i)), vmovn_s32(vld1q_s32(right + i + 4)));
-        vst2q_s16(dst + 2 * i, int16x8x2_t{{l, r}});
+        vst2q_s16(dst + 2 * i, (int16x8x2_t{{l, r}}));
     }
     to_host16_portable(left + i, right + i, dst + 2 * i, n - i);
 }

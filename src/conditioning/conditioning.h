@@ -55,4 +55,16 @@ void limiter_init(AzCntrState &st, int32_t rate_hz);
 
 }  // namespace az
 
+#if defined(AZ_ARMV5E_FAST_FORMS)
+extern "C" {
+// The ARMv5TE bodies of the three exported limiter windowing kernels
+// (limiter_steps_armv5e.cpp), taken where the ARMv5TE tier is selected.
+void az_Limiter_Windowing_arm_armv5e(const int16_t *window, const int32_t *a, const int32_t *b, int32_t *outA,
+                                     int32_t *outB, int32_t unused, int32_t n);
+void az_Limiter_Windowing_arm2_armv5e(const int16_t *window, const int32_t *a, const int32_t *b, int32_t *outA,
+                                      int32_t *outB, int32_t unused, int32_t n);
+void az_Limiter_Windowing_arm3_armv5e(int32_t gain, int32_t *a, int32_t *b, int32_t unused, int32_t n);
+}
+#endif
+
 #endif  // AZ_CONDITIONING_CONDITIONING_H

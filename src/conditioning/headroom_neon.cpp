@@ -20,8 +20,8 @@ namespace {
 void shift_pair_by(int32_t *left, int32_t *right, int32_t len, int32x4_t s) {
     for (int32_t i = 0; i + 8 <= len; i += 8) {
         const int32x4x2_t l = vld1q_s32_x2(left + i), r = vld1q_s32_x2(right + i);
-        vst1q_s32_x2(left + i, int32x4x2_t{{vshlq_s32(l.val[0], s), vshlq_s32(l.val[1], s)}});
-        vst1q_s32_x2(right + i, int32x4x2_t{{vshlq_s32(r.val[0], s), vshlq_s32(r.val[1], s)}});
+        vst1q_s32_x2(left + i, (int32x4x2_t{{vshlq_s32(l.val[0], s), vshlq_s32(l.val[1], s)}}));
+        vst1q_s32_x2(right + i, (int32x4x2_t{{vshlq_s32(r.val[0], s), vshlq_s32(r.val[1], s)}}));
     }
 }
 
@@ -44,7 +44,7 @@ void shift_left_neon(int32_t *x, int32_t len, int shift) {
     int32_t i = 0;
     for (; i + 8 <= len; i += 8) {
         const int32x4x2_t v = vld1q_s32_x2(x + i);
-        vst1q_s32_x2(x + i, int32x4x2_t{{vshlq_s32(v.val[0], s), vshlq_s32(v.val[1], s)}});
+        vst1q_s32_x2(x + i, (int32x4x2_t{{vshlq_s32(v.val[0], s), vshlq_s32(v.val[1], s)}}));
     }
     shift_left(x + i, len - i, shift);
 }
@@ -53,10 +53,10 @@ void restore_to_output_neon(int32_t *left, int32_t *right, int32_t n) {
     int32_t i = 0;
     for (; i + 8 <= n; i += 8) {
         const int32x4x2_t l = vld1q_s32_x2(left + i), r = vld1q_s32_x2(right + i);
-        vst1q_s32_x2(left + i, int32x4x2_t{{vshrq_n_s32(vshlq_n_s32(l.val[0], 3), 16),
-                                            vshrq_n_s32(vshlq_n_s32(l.val[1], 3), 16)}});
-        vst1q_s32_x2(right + i, int32x4x2_t{{vshrq_n_s32(vshlq_n_s32(r.val[0], 3), 16),
-                                             vshrq_n_s32(vshlq_n_s32(r.val[1], 3), 16)}});
+        vst1q_s32_x2(left + i, (int32x4x2_t{{vshrq_n_s32(vshlq_n_s32(l.val[0], 3), 16),
+                                            vshrq_n_s32(vshlq_n_s32(l.val[1], 3), 16)}}));
+        vst1q_s32_x2(right + i, (int32x4x2_t{{vshrq_n_s32(vshlq_n_s32(r.val[0], 3), 16),
+                                             vshrq_n_s32(vshlq_n_s32(r.val[1], 3), 16)}}));
     }
     restore_to_output_portable(left + i, right + i, n - i);
 }

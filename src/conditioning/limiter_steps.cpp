@@ -1,13 +1,13 @@
 // limiter_steps.cpp - the exported limiter step kernels: windowing with add
 // or store, frame gain, per-sample gain smoothing. Callers give counts that
 // are positive multiples of 4 and 4-byte aligned windows (the ARMv5TE
-// windowing kernels of limiter_steps_armv5e.cpp, which replace the three
-// below there, read two window entries per word); these forms give the same
-// results for any count.
+// windowing kernels of limiter_steps_armv5e.cpp, which the three below take
+// where the ARMv5TE tier is selected, read two window entries per word);
+// these forms give the same results for any count.
+#include "conditioning/conditioning.h"
+#include "fast_forms.h"
 #include "fixed_point.h"
 #include "tovelin_audiozoom.h"
-
-#if !defined(AZ_ARMV5E_FAST_FORMS)
 
 namespace {
 
@@ -22,7 +22,10 @@ extern "C" {
 // Windowing with add: outA[i] += 2 ((a[i] window[i]) >> 16), outB likewise
 // from b; window Q15, sums wrap.
 void az_Limiter_Windowing_arm(const int16_t *window, const int32_t *a, const int32_t *b,
-                              int32_t *outA, int32_t *outB, int32_t, int32_t n) {
+                              int32_t *outA, int32_t *outB, [[maybe_unused]] int32_t unused, int32_t n) {
+#if defined(AZ_ARMV5E_FAST_FORMS)
+    if (az_armv5e_selected()) return az_Limiter_Windowing_arm_armv5e(window, a, b, outA, outB, unused, n);
+#endif
     for (int32_t i = 0; i < n; ++i) {
         outA[i] = az::add32(outA[i], mul_x16_dbl(a[i], window[i]));
         outB[i] = az::add32(outB[i], mul_x16_dbl(b[i], window[i]));
@@ -31,7 +34,10 @@ void az_Limiter_Windowing_arm(const int16_t *window, const int32_t *a, const int
 
 // Windowing with store: outA[i] = 2 ((a[i] window[i]) >> 16), outB likewise.
 void az_Limiter_Windowing_arm2(const int16_t *window, const int32_t *a, const int32_t *b,
-                               int32_t *outA, int32_t *outB, int32_t, int32_t n) {
+                               int32_t *outA, int32_t *outB, [[maybe_unused]] int32_t unused, int32_t n) {
+#if defined(AZ_ARMV5E_FAST_FORMS)
+    if (az_armv5e_selected()) return az_Limiter_Windowing_arm2_armv5e(window, a, b, outA, outB, unused, n);
+#endif
     for (int32_t i = 0; i < n; ++i) {
         outA[i] = mul_x16_dbl(a[i], window[i]);
         outB[i] = mul_x16_dbl(b[i], window[i]);
@@ -40,7 +46,10 @@ void az_Limiter_Windowing_arm2(const int16_t *window, const int32_t *a, const in
 
 // Frame gain: a[i] = 2 ((a[i] (gain >> 16)) >> 16), b likewise; gain Q31,
 // only its upper half (Q15) is used.
-void az_Limiter_Windowing_arm3(int32_t gain, int32_t *a, int32_t *b, int32_t, int32_t n) {
+void az_Limiter_Windowing_arm3(int32_t gain, int32_t *a, int32_t *b, [[maybe_unused]] int32_t unused, int32_t n) {
+#if defined(AZ_ARMV5E_FAST_FORMS)
+    if (az_armv5e_selected()) return az_Limiter_Windowing_arm3_armv5e(gain, a, b, unused, n);
+#endif
     const int16_t g_q15 = az::hi16(gain);
     for (int32_t i = 0; i < n; ++i) {
         a[i] = mul_x16_dbl(a[i], g_q15);
@@ -49,8 +58,6 @@ void az_Limiter_Windowing_arm3(int32_t gain, int32_t *a, int32_t *b, int32_t, in
 }
 
 }  // extern "C"
-
-#endif  // !AZ_ARMV5E_FAST_FORMS
 
 // The per-sample gain kernel serves every target: its 64-bit products are
 // SMULL/SMLAL on ARM as the compiler emits them.

@@ -7,6 +7,7 @@
 
 #include "fixed_point.h"
 #include "fixed_point_armv5e.h"
+#include "conditioning/conditioning.h"
 #include "tovelin_audiozoom.h"
 
 namespace {
@@ -30,7 +31,7 @@ extern "C" {
 
 // Windowing with add: outA[i] += 2 ((a[i] window[i]) >> 16), outB likewise
 // from b; window Q15, sums wrap.
-void az_Limiter_Windowing_arm(const int16_t *window, const int32_t *a, const int32_t *b,
+void az_Limiter_Windowing_arm_armv5e(const int16_t *window, const int32_t *a, const int32_t *b,
                               int32_t *outA, int32_t *outB, int32_t, int32_t n) {
     for (int32_t i = 0; i < n; i += 4) {
         const Quad pa = window_quad(window, a, i), pb = window_quad(window, b, i);
@@ -42,7 +43,7 @@ void az_Limiter_Windowing_arm(const int16_t *window, const int32_t *a, const int
 }
 
 // Windowing with store: outA[i] = 2 ((a[i] window[i]) >> 16), outB likewise.
-void az_Limiter_Windowing_arm2(const int16_t *window, const int32_t *a, const int32_t *b,
+void az_Limiter_Windowing_arm2_armv5e(const int16_t *window, const int32_t *a, const int32_t *b,
                                int32_t *outA, int32_t *outB, int32_t, int32_t n) {
     for (int32_t i = 0; i < n; i += 4) {
         const Quad pa = window_quad(window, a, i), pb = window_quad(window, b, i);
@@ -55,7 +56,7 @@ void az_Limiter_Windowing_arm2(const int16_t *window, const int32_t *a, const in
 
 // Frame gain: a[i] = 2 ((a[i] (gain >> 16)) >> 16), b likewise; gain Q31,
 // only its upper half (Q15) is used, straight from the word by SMULWT.
-void az_Limiter_Windowing_arm3(int32_t gain, int32_t *a, int32_t *b, int32_t, int32_t n) {
+void az_Limiter_Windowing_arm3_armv5e(int32_t gain, int32_t *a, int32_t *b, int32_t, int32_t n) {
     for (int32_t i = 0; i < n; i += 4) {
 #pragma GCC unroll 4
         for (int k = 0; k < 4; ++k) {

@@ -22,11 +22,11 @@ int32_t delay_subtract_to16_neon(int32_t *left, int32_t *right, int32_t *cntr, c
             const int32x4x2_t c = vld1q_s32_x2(centre + i);
             vst1q_s32_x2(ring_l + idx, vld1q_s32_x2(left + i));
             vst1q_s32_x2(ring_r + idx, vld1q_s32_x2(right + i));
-            vst1q_s32_x2(left + i, int32x4x2_t{{vshrq_n_s32(vsubq_s32(dl.val[0], c.val[0]), 16),
-                                                vshrq_n_s32(vsubq_s32(dl.val[1], c.val[1]), 16)}});
-            vst1q_s32_x2(right + i, int32x4x2_t{{vshrq_n_s32(vsubq_s32(dr.val[0], c.val[0]), 16),
-                                                 vshrq_n_s32(vsubq_s32(dr.val[1], c.val[1]), 16)}});
-            vst1q_s32_x2(cntr + i, int32x4x2_t{{vshrq_n_s32(c.val[0], 16), vshrq_n_s32(c.val[1], 16)}});
+            vst1q_s32_x2(left + i, (int32x4x2_t{{vshrq_n_s32(vsubq_s32(dl.val[0], c.val[0]), 16),
+                                                vshrq_n_s32(vsubq_s32(dl.val[1], c.val[1]), 16)}}));
+            vst1q_s32_x2(right + i, (int32x4x2_t{{vshrq_n_s32(vsubq_s32(dr.val[0], c.val[0]), 16),
+                                                 vshrq_n_s32(vsubq_s32(dr.val[1], c.val[1]), 16)}}));
+            vst1q_s32_x2(cntr + i, (int32x4x2_t{{vshrq_n_s32(c.val[0], 16), vshrq_n_s32(c.val[1], 16)}}));
         }
         // The run's last samples (fewer than eight) as the portable pass.
         idx = delay_subtract_to16_portable(left + i, right + i, cntr + i, centre + i, ring_l, ring_r, idx & 255, run_end - i);

@@ -1,9 +1,9 @@
 // second_form.cpp - the separation's exported second form
 // (az_direct_ambient_seperation_proc_arm) and its output writer
-// (az_Write_cpxC_DAS_arm). The band loop is second_form.h; on ARMv5TE its
-// 31-step division is the 32-bit one of second_form_armv5e.cpp, and the
-// leading-zero count below is CLZ and the products SMULL, through the
-// helpers of fixed_point.h.
+// (az_Write_cpxC_DAS_arm). The band loop is second_form.h; where the ARMv5TE
+// tier is selected its 31-step division is the 32-bit one of
+// second_form_armv5e.cpp. The compiler makes the leading-zero count below
+// CLZ and the products SMULL on ARM.
 //
 // Differs from az_direct_ambient_seperation_proc in the normalising shifts
 // (multiples of 3 found by one count of leading zeros, also for the joint
@@ -11,6 +11,7 @@
 // step to the next entry weighted by bits 1 to 20 of the quotient) and in
 // the output rounding (upper words of both products, so bit 0 is always 0).
 // It also returns a level balance of the two channels over bands 0..34.
+#include "fast_forms.h"
 #include "fixed_point.h"
 #include "separation/second_form.h"
 #include "separation/separation.h"
@@ -40,9 +41,7 @@ int second_form_shift(int64_t x) {
     return 3 * static_cast<int>(((m + 2u) * uint64_t{0xAAAAAAAB}) >> 33);
 }
 
-#if !defined(AZ_ARMV5E_FAST_FORMS)
 int32_t second_form_div31(int64_t num, int32_t den) { return restoring_div31(num, den); }
-#endif
 
 }  // namespace az
 
@@ -61,9 +60,15 @@ int32_t az_direct_ambient_seperation_proc_arm(
     int64_t *avg_pow_left, int64_t *avg_pow_right, int64_t *avg_cross_re, int64_t *avg_cross_im,
     int32_t band_count, int32_t *balance, const int32_t *sqrt_tab, const int32_t *scale) {
     using az::SecondForm;
-    return SecondForm<az::second_form_shift, az::second_form_div31>::run(
-        cntr, left, right, edges, {avg_pow_left, avg_pow_right, avg_cross_re, avg_cross_im}, band_count,
-        balance, sqrt_tab, scale);
+    const az::BandAverages averages{avg_pow_left, avg_pow_right, avg_cross_re, avg_cross_im};
+#if defined(AZ_ARMV5E_FAST_FORMS)
+    if (az_armv5e_selected()) {
+        return SecondForm<az::second_form_shift, az::second_form_div31_armv5e>::run(
+            cntr, left, right, edges, averages, band_count, balance, sqrt_tab, scale);
+    }
+#endif
+    return SecondForm<az::second_form_shift, az::second_form_div31>::run(cntr, left, right, edges, averages,
+                                                                        band_count, balance, sqrt_tab, scale);
 }
 
 }  // extern "C"

@@ -20,9 +20,13 @@ static_assert(kBalanceWeightQ31 == q31(1.0 / 35) - 1, "2^31 / 35 truncated, one 
 // The second form's shift rule S(x) (second_form.cpp) and its division,
 // floor(num 2^31 / den) for 0 <= num < den, 0x7FFFFFFF for num >= den > 0, 0
 // for num < 0 < den: restoring_div31 in 64 bits, or the 32-bit form of
-// second_form_armv5e.cpp on ARMv5TE, with the same results.
+// second_form_armv5e.cpp, which the ARMv5TE tier takes, with the same
+// results.
 int second_form_shift(int64_t x);
 int32_t second_form_div31(int64_t num, int32_t den);
+#if defined(AZ_ARMV5E_FAST_FORMS)
+int32_t second_form_div31_armv5e(int64_t num, int32_t den);
+#endif
 
 // Shift: S(x), 0 for x < 0x7FFFFFFF, else the multiple of 3 that brings x
 // below 2^31. Div: floor(num 2^31 / den) for 0 <= num < den, 0x7FFFFFFF for

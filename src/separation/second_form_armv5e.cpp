@@ -11,7 +11,7 @@ namespace az {
 // every step subtracts when num >= den (0x7FFFFFFF), none when num < 0 <
 // den (0). Otherwise 0 <= r < den < 2^31, so 2r fits a 32-bit unsigned word
 // and each step is a shift, a compare and a conditional subtract.
-int32_t second_form_div31(int64_t num, int32_t den) {
+int32_t second_form_div31_armv5e(int64_t num, int32_t den) {
     if (num >= den) return INT32_MAX;
     if (num < 0) return 0;
     uint32_t r = static_cast<uint32_t>(num), q = 0;

@@ -190,7 +190,7 @@ void write_all_bins(ComplexQ31 *out, const ComplexQ31 *left, const ComplexQ31 *r
     for (; k + 4 <= end; k += 4) {
         const int32x4x2_t l = vld2q_s32(&left[k].re), r = vld2q_s32(&right[k].re);
         const int32x4_t g = vld1q_s32(gains + k);
-        vst2q_s32(&out[k].re, int32x4x2_t{{centre_part(l.val[0], r.val[0], g, s), centre_part(l.val[1], r.val[1], g, s)}});
+        vst2q_s32(&out[k].re, (int32x4x2_t{{centre_part(l.val[0], r.val[0], g, s), centre_part(l.val[1], r.val[1], g, s)}}));
     }
     for (; k < end; ++k) write_band(out + k, left, right, k, k + 1, gains[k], scale);
 }

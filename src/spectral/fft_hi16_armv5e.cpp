@@ -1,4 +1,5 @@
-// fft_hi16_armv5e.cpp - the transform variants of fft_hi16.cpp on ARMv5TE. Same
+// fft_hi16_armv5e.cpp - the ARMv5TE bodies of the transform variants of
+// fft_hi16.cpp, which call them where the ARMv5TE tier is selected. Same
 // butterflies, stage order and twiddle use as fft.cpp; each twiddle product
 // is one SMULWB or SMULWT on the twiddle factor held as a single word, and
 // the twiddle term is twice the 32-bit sum or difference of two of them:
@@ -10,6 +11,7 @@
 
 #include "fixed_point.h"
 #include "fixed_point_armv5e.h"
+#include "spectral/spectral.h"
 #include "tovelin_audiozoom.h"
 
 namespace {
@@ -70,7 +72,7 @@ extern "C" {
 
 // Forward DIT transform, spans n/2 .. 1; n a power of two of at least 32,
 // not checked.
-void az_fft_radix2_dit_sp_arm(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
+void az_fft_radix2_dit_sp_arm_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
     for (int32_t h = n / 2; h >= 8; h /= 2) long_stage<dit_butterfly>(buf, n, h, twiddle);
     short_stage<dit_butterfly, 4>(buf, n, twiddle);
     short_stage<dit_butterfly, 2>(buf, n, twiddle);
@@ -78,7 +80,7 @@ void az_fft_radix2_dit_sp_arm(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twid
 }
 
 // Inverse DIF transform of 512 points, spans 1 .. 256; n is ignored.
-void az_ifft_radix2_dif_sp_arm(ComplexQ31 *buf, int32_t, const ComplexQ15 *twiddle) {
+void az_ifft_radix2_dif_sp_arm_armv5e(ComplexQ31 *buf, int32_t, const ComplexQ15 *twiddle) {
     short_stage<dif_butterfly, 1>(buf, 512, twiddle);
     short_stage<dif_butterfly, 2>(buf, 512, twiddle);
     short_stage<dif_butterfly, 4>(buf, 512, twiddle);

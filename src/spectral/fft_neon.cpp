@@ -127,7 +127,7 @@ inline int32x4_t cross_lane_q15_free(int32x4_t x0, int32x4_t x1, int32x4_t w) {
 // they do not already sit in four consecutive D registers.
 inline void store_parts(ComplexQ31 *p, int32x4_t re, int32x4_t im) {
 #if defined(__aarch64__)
-    vst2q_s32(&p->re, int32x4x2_t{{re, im}});
+    vst2q_s32(&p->re, (int32x4x2_t{{re, im}}));
 #else
     const int32x4x2_t z = vzipq_s32(re, im);
     vst1q_s32(&p->re, z.val[0]);

@@ -43,7 +43,7 @@ void complete_spectrum(ComplexQ31 *s) {
         const int32x4x2_t x{{vshrq_n_s32(in.val[0], 3), vshrq_n_s32(in.val[1], 3)}};
         vst2q_s32(w + 2 * k, x);
         vst2q_s32(w + 2 * (509 - k),
-                  int32x4x2_t{{reverse_words(x.val[0], order), reverse_words(vnegq_s32(x.val[1]), order)}});
+                  (int32x4x2_t{{reverse_words(x.val[0], order), reverse_words(vnegq_s32(x.val[1]), order)}}));
     }
     for (; k < 255; k += 2) {
         const int32x4_t x = vshrq_n_s32(vld1q_s32(w + 2 * k), 3);
@@ -87,7 +87,7 @@ inline void fill4(const int32_t *left, const int32_t *right, ComplexQ31 *dst, co
                                     vreinterpretq_s32_s64(vmull_s32(vget_low_s32(r), vget_low_s32(w))));
     const int32x4_t hi = vtrn2q_s32(vreinterpretq_s32_s64(vmull_high_s32(l, w)),
                                     vreinterpretq_s32_s64(vmull_high_s32(r, w)));
-    vst1q_s32_x2(&dst->re, int32x4x2_t{{vshrq_n_s32(lo, 5), vshrq_n_s32(hi, 5)}});
+    vst1q_s32_x2(&dst->re, (int32x4x2_t{{vshrq_n_s32(lo, 5), vshrq_n_s32(hi, 5)}}));
 }
 
 }  // namespace

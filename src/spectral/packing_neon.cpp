@@ -25,7 +25,7 @@ inline int32x4_t half(int32x4_t v) {
 
 // Four words of one part in reverse order, reversed back into bin order.
 inline void store_reversed(ComplexQ31 *p, int32x4_t re, int32x4_t im, uint8x16_t order) {
-    vst2q_s32(&p->re, int32x4x2_t{{reverse_words(re, order), reverse_words(im, order)}});
+    vst2q_s32(&p->re, (int32x4x2_t{{reverse_words(re, order), reverse_words(im, order)}}));
 }
 
 }  // namespace
@@ -43,8 +43,8 @@ void split_neon(ComplexQ31 *Z, ComplexQ31 *Y) {
         const int32x4_t br = reverse_words(bm.val[0], order), bi = reverse_words(bm.val[1], order);
         const int32x4_t p = half(vaddq_s32(a.val[0], br)), q = half(vsubq_s32(a.val[1], bi));
         const int32x4_t r = half(vaddq_s32(a.val[1], bi)), s = half(vsubq_s32(br, a.val[0]));
-        vst2q_s32(&Z[k].re, int32x4x2_t{{p, q}});
-        vst2q_s32(&Y[k].re, int32x4x2_t{{r, s}});
+        vst2q_s32(&Z[k].re, (int32x4x2_t{{p, q}}));
+        vst2q_s32(&Y[k].re, (int32x4x2_t{{r, s}}));
         store_reversed(Z + 509 - k, p, vnegq_s32(q), order);
         store_reversed(Y + 509 - k, r, vnegq_s32(s), order);
     }

@@ -37,4 +37,14 @@ void depth_init(AudioZoomInstance *inst);
 
 }  // namespace az
 
+#if defined(AZ_ARMV5E_FAST_FORMS)
+extern "C" {
+// The ARMv5TE bodies of az_fft_radix2_dit_sp_arm and
+// az_ifft_radix2_dif_sp_arm (fft_hi16_armv5e.cpp), taken where the ARMv5TE
+// tier is selected.
+void az_fft_radix2_dit_sp_arm_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
+void az_ifft_radix2_dif_sp_arm_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle);
+}
+#endif
+
 #endif  // AZ_SPECTRAL_SPECTRAL_H

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "checked_call/checked_call.h"
 #include "test_util.h"
 #include "tovelin_audiozoom.hpp"
 
@@ -140,6 +141,7 @@ TEST(CppWrapper, ManyLiveObjectsEachAsALoneOne) {
     const std::vector<bool> threading = {false, true};
 #endif
     for (const bool threaded : threading) {
+        if (threaded && aztest::kCheckedAsmEntries) continue;  // az_concurrency_tests runs it
         std::vector<std::unique_ptr<AudioZoom>> objects;
         std::vector<std::vector<int16_t>> out(n, std::vector<int16_t>(in.size()));
         for (const Stream &s : streams) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "alloc_fault.h"
+#include "checked_call/checked_call.h"
 #include "engine/engine.h"
 #include "test_util.h"
 #include "tovelin_audiozoom.h"
@@ -162,6 +163,7 @@ TEST(MultiInstance, InterleavedInOneThreadEachAsALoneInstance) {
 
 // Each stream in its own thread, all at once.
 TEST(MultiInstance, ConcurrentInThreadsEachAsALoneInstance) {
+    if (aztest::kCheckedAsmEntries) GTEST_SKIP() << "checked calls keep their state in globals: az_concurrency_tests";
     const std::vector<Result> want = lone_runs();
     std::vector<std::unique_ptr<Own>> streams;
     for (const Case &c : cases()) streams.push_back(std::make_unique<Own>(c));

@@ -50,6 +50,7 @@ TEST(LimiterFastForm, RunsOfCallsEqualPortable) {
                 l[i] = rng.i32() >> shift;
                 r[i] = rng.i32() >> (shift + 3);
                 if (!quiet_only && rng.below(64) == 0) l[i] = std::numeric_limits<int32_t>::min();
+                if (!quiet_only && rng.below(64) == 0) r[i] = std::numeric_limits<int32_t>::min();
             }
             std::vector<int32_t> wl = l, wr = r, gl = l, gr = r, sl = l, sr = r;
             az::limiter_portable(*want, az_hann_LIMIT, wl.data(), wr.data(), n, pair);

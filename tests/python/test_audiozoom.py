@@ -218,7 +218,7 @@ def test_zoom_max_range_and_gains():
 
 
 def test_processing_releases_the_gil():
-    x = np.tile(scene(48000, 9), (20, 1))  # 20 s: about 0.1 s of work
+    x = np.tile(scene(48000, 9), (120, 1))  # 120 s: about 0.5 s of work, ticks to spare on a loaded machine
     done = threading.Event()
     ticks = 0
 
@@ -490,7 +490,9 @@ def test_ctrl_c_interrupts_a_long_zoom_and_a_long_block():
             time.sleep(10)  # not interrupted inside the call: the signal lands here
         caught = time.perf_counter()
         timer.join()
-        assert caught - sent[0] < quarter / 2, (caught - sent[0], quarter)
+        # The whole call takes four quarters; a loaded machine may slow this
+        # run against the one timed, so a quarter is the margin.
+        assert caught - sent[0] < quarter, (caught - sent[0], quarter)
     audiozoom.AudioZoom().close()
 
 

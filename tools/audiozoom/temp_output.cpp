@@ -53,10 +53,18 @@ TempOutput::TempOutput(const std::string &final_path) : final_(final_path) {
         base.resize(cut);
     }
     std::string tmpl = (dir / ("." + base + std::string(kSuffix))).string();
+    // Signals wait while the file is created and its name handed to the
+    // interrupt handler: one arriving between the two would leave it behind.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old);
     fd_ = mkstemp(tmpl.data());
+    const int create_errno = errno;
+    if (fd_ >= 0) remember_temp(tmpl);
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    errno = create_errno;
     if (fd_ < 0) throw Failure(final_path + ": cannot create a file beside it: " + errno_text());
     temp_ = tmpl;
-    remember_temp(temp_);
     // mkstemp creates the file private (0600); give it the usual mode.
     const mode_t mask = umask(0);
     umask(mask);
