@@ -1,6 +1,7 @@
 // Whole processing chain, 48 kHz stereo, through the instance layer, with
-// the portable kernels (fast:0) and the fast forms (fast:1). Reports ns per
-// stereo frame, us per 256-frame block and the real-time factor on one core.
+// every tier this CPU runs (fast:0 the portable kernels, fast:1 and up the
+// tiers). Reports ns per stereo frame, us per 256-frame block and the
+// real-time factor on one core.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -42,6 +43,6 @@ void BM_Chain48k(benchmark::State &state) {
     state.counters["realtime_x"] = total / 48000.0 / seconds;
     Orvalis_AudioZoom_DeInit(inst);
 }
-BENCHMARK(BM_Chain48k)->ArgNames({"frames", "fast"})->ArgsProduct({{256, 2048}, {0, 1}});
+BENCHMARK(BM_Chain48k)->ArgNames({"frames", "fast"})->ArgsProduct({{256, 2048}, azbench::tiers()});
 
 }  // namespace

@@ -6,9 +6,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "fast_forms.h"
 
 namespace azbench {
+
+// The tier arguments of one benchmark: 0 (portable) up to the CPU's tier.
+inline std::vector<int64_t> tiers() {
+    std::vector<int64_t> t;
+    for (int i = 0; i <= static_cast<int>(az_cpu_tier()); ++i) t.push_back(i);
+    return t;
+}
+
+// Registers a benchmark once per tier (argument "fast").
+inline void every_tier(benchmark::internal::Benchmark *b) { b->ArgName("fast")->ArgsProduct({tiers()}); }
 
 // Selects the forms named by the benchmark argument at index arg for the
 // scope of one benchmark, then returns to the fastest forms.

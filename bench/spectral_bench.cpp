@@ -1,7 +1,7 @@
 // 512-point spectral path: the library's fixed-point transforms (with the
 // bit reversal, as the centre frame runs them) and the whole centre frame,
-// each with the portable kernels (fast:0) and the fast forms (fast:1),
-// beside FFTW's and KissFFT's single-precision complex 512-point transforms
+// each at every tier this CPU runs (fast:0 the portable kernels, fast:1 and
+// up the tiers), beside FFTW's and KissFFT's single-precision complex 512-point transforms
 // on the same data, for ratios in one run.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -41,7 +41,7 @@ void BM_AzForward512(benchmark::State &state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_AzForward512)->ArgName("fast")->Arg(0)->Arg(1);
+BENCHMARK(BM_AzForward512)->Apply(azbench::every_tier);
 
 void BM_AzInverse512(benchmark::State &state) {
     const azbench::FormsScope forms(state);
@@ -53,7 +53,7 @@ void BM_AzInverse512(benchmark::State &state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_AzInverse512)->ArgName("fast")->Arg(0)->Arg(1);
+BENCHMARK(BM_AzInverse512)->Apply(azbench::every_tier);
 
 void BM_Fftwf512(benchmark::State &state) {
     fftwf_complex *in = fftwf_alloc_complex(512), *out = fftwf_alloc_complex(512);
@@ -116,7 +116,7 @@ void BM_MkcntrProc(benchmark::State &state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_MkcntrProc)->ArgName("fast")->Arg(0)->Arg(1);
+BENCHMARK(BM_MkcntrProc)->Apply(azbench::every_tier);
 
 // The frame without the separation's share (centre = left spectrum).
 void copy_left(AzCntrState *st, const AzTableSet *) {
@@ -131,6 +131,6 @@ void BM_CentreFrameCopySeparation(benchmark::State &state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_CentreFrameCopySeparation)->ArgName("fast")->Arg(0)->Arg(1);
+BENCHMARK(BM_CentreFrameCopySeparation)->Apply(azbench::every_tier);
 
 }  // namespace
