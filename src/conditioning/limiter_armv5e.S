@@ -4,25 +4,22 @@
 @   first half:  out[j] = ola[j], ola[j] = (x[j] w[h + j]) >> 15 + (x[j] w[j]) >> 15
 @   second half: out[h + j] = ola[h + j] + (tail[j] w[j]) >> 15,
 @                ola[h + j] = (x[h + j] w[h + j]) >> 15, tail[j] = x[h + j]
-@ each product a 32 x 16-bit SMULL, its shift's low word
-@ (lo >> 15) | (hi << 17); sums wrap. Two samples per turn, h even.
+@ sums wrap. Each product is one SMULWB of 2 x by the window word,
+@ (2 x w) >> 16 = (x w) >> 15 exactly, which needs |x| < 2^30 so that 2 x
+@ is a word: the caller passes only blocks whose frames both stay unscaled
+@ under a hold of at least one frame, where the held peak, and with it
+@ every x and tail word, is at most 2^28 - 1 in magnitude; (x w) >> 15 is
+@ then below 2^44 and its own low word. Two samples per turn, h even.
 @
 @ void az_limit_overlap_armv5e(const int16_t *w, int32_t *x, int32_t *ola, int32_t *tail,
 @                              int32_t h)
 @ r0 w[j], r12 w[h + j], r1 x, r2 ola, r3 tail, lr end of the run,
-@ r4-r11 working words.
+@ r4-r9 working words.
 
         .syntax unified
         .arch   armv5te
         .arm
         .text
-
-@ \out = (\a \b) >> 15, low word, via r10/r11.
-        .macro  Q15 out, a, b
-        smull   r10, r11, \a, \b
-        mov     r10, r10, lsr #15
-        orr     \out, r10, r11, lsl #17
-        .endm
 
         .global az_limit_overlap_armv5e
         .hidden az_limit_overlap_armv5e
@@ -40,13 +37,15 @@ az_limit_overlap_armv5e:
         stmia   r1!, {r6, r7}           @ the output
         ldrsh   r8, [r12], #2           @ w[h + j]
         ldrsh   r9, [r0], #2            @ w[j]
-        Q15     r6, r4, r8
-        Q15     r7, r4, r9
-        add     r4, r6, r7
+        mov     r4, r4, lsl #1
+        mov     r5, r5, lsl #1
+        smulwb  r6, r4, r8
+        smulwb  r7, r4, r9
         ldrsh   r8, [r12], #2
         ldrsh   r9, [r0], #2
-        Q15     r6, r5, r8
-        Q15     r7, r5, r9
+        add     r4, r6, r7
+        smulwb  r6, r5, r8
+        smulwb  r7, r5, r9
         add     r5, r6, r7
         stmia   r2!, {r4, r5}           @ the next call's ola[j], ola[j + 1]
         cmp     r1, lr
@@ -58,16 +57,20 @@ az_limit_overlap_armv5e:
         stmia   r3!, {r4, r5}           @ the next tail
         ldrsh   r8, [r0], #2            @ w[j]
         ldrsh   r9, [r0], #2
-        Q15     r6, r6, r8
-        Q15     r7, r7, r9
+        mov     r6, r6, lsl #1
+        mov     r7, r7, lsl #1
+        smulwb  r6, r6, r8
+        smulwb  r7, r7, r9
         ldmia   r2, {r8, r9}            @ ola[h + j], ola[h + j + 1]
         add     r6, r6, r8
         add     r7, r7, r9
         stmia   r1!, {r6, r7}           @ the output
         ldrsh   r8, [r12], #2           @ w[h + j]
         ldrsh   r9, [r12], #2
-        Q15     r4, r4, r8
-        Q15     r5, r5, r9
+        mov     r4, r4, lsl #1
+        mov     r5, r5, lsl #1
+        smulwb  r4, r4, r8
+        smulwb  r5, r5, r9
         stmia   r2!, {r4, r5}           @ the next call's ola[h + j]
         cmp     r3, lr
         bne     2b
