@@ -111,7 +111,7 @@ int32_t set_zoom(AudioZoomInstance *inst, float zoom) {
     return (zoom < 1.0f) ? AZ_ZOOM_BELOW_ONE : AZ_OK;
 }
 
-int32_t process(AudioZoomInstance *inst, const WorkContext &ctx, const int16_t *src, int16_t *dst, int32_t count) {
+int32_t process(AudioZoomInstance *inst, const int16_t *src, int16_t *dst, int32_t count, const WorkContext &ctx) {
     if (inst == nullptr || src == nullptr || dst == nullptr) return AZ_ERR_NO_INSTANCE;
     if (count < 0) return AZ_OK;  // nothing read, written or changed
     // The engine needs the tables and set-ups of a rate configuration, which
@@ -153,7 +153,7 @@ int32_t Orvalis_AudioZoom_SamplingRateConfig(AudioZoomInstance *inst, int32_t co
 }
 int32_t Orvalis_AudioZoom_ZoomPosConfig(AudioZoomInstance *inst, float zoom) { return az::set_zoom(inst, zoom); }
 int32_t Orvalis_AudioZoom_Exe(AudioZoomInstance *inst, const int16_t *src, int16_t *dst, int32_t count) {
-    return az::process(inst, az::process_context, src, dst, count);
+    return az::process(inst, src, dst, count, az::process_context);
 }
 void Orvalis_AudioZoom_DeInit(AudioZoomInstance *inst) { az::release_instance(inst); }
 

@@ -57,7 +57,7 @@ int32_t tovelin_audiozoom_zoom_config(TovelinAudioZoom *az, float zoom) {
 
 int32_t tovelin_audiozoom_exe(TovelinAudioZoom *az, const int16_t *src, int16_t *dst, int32_t count) {
     if (az == nullptr) return AZ_ERR_NO_INSTANCE;
-    return az::process(az->inst, az->ctx, src, dst, count);
+    return az::process(az->inst, src, dst, count, az->ctx);
 }
 
 }  // extern "C"

@@ -27,7 +27,7 @@ int32_t Tovelin_AudioZoom_wrapper_SetPar(float zoom) {
 }
 
 int32_t Tovelin_AudioZoom_wrapper_Exe(int16_t *dst, const int16_t *src, int32_t count) {
-    return az::process(wrapper_instance, az::process_context, src, dst, count);
+    return az::process(wrapper_instance, src, dst, count, az::process_context);
 }
 
 void Tovelin_AudioZoom_wrapper_DeInit(void) {
