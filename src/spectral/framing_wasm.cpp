@@ -2,7 +2,8 @@
 // the portable ones bit for bit:
 // - the analysis windowing (az_fill_cpxbuf): each channel word times its
 //   Q31 window word, exact in 64 bits (i64x2.extmul), >> 37 (arithmetic),
-//   low word; left and right interleaved into the complex frame;
+//   low word, taken as the high word >> 5; left and right interleaved into
+//   the complex frame;
 // - the spectrum completion (az_get_cpx_conj): bins 0..256 >> 3
 //   (arithmetic), two bins per vector, then bins 257..511 the conjugates of
 //   bins 255..1, two mirrored bins per vector (their order swapped, the
@@ -34,6 +35,12 @@ void shift_and_mirror(ComplexQ31 *s) {
 // The low words of two 64-bit lanes of a and two of b: [a0 a1 b0 b1].
 v128_t low_words(v128_t a, v128_t b) { return wasm_i32x4_shuffle(a, b, 0, 2, 4, 6); }
 
+// lo32(p >> 37) of the 64-bit lanes of a and b: [a0 a1 b0 b1]. A product
+// of two 32-bit words shifted by 37 fits in 27 bits, so it is the high word
+// >> 5 (arithmetic), which needs no 64-bit arithmetic shift (engines
+// emulate i64x2.shr_s on x86-64).
+v128_t high_words_asr5(v128_t a, v128_t b) { return wasm_i32x4_shr(wasm_i32x4_shuffle(a, b, 1, 3, 5, 7), 5); }
+
 // Bins i .. i + 3 of a frame times the window words w[0..3], >> 31, as
 // real parts re and imaginary parts im.
 void windowed4(const ComplexQ31 *bins, const int32_t *w, v128_t &re, v128_t &im) {
@@ -55,10 +62,10 @@ void fill_wasm(const int32_t *left, const int32_t *right, ComplexQ31 *dst, const
         const v128_t l = wasm_v128_load(left + i), r = wasm_v128_load(right + i), w = wasm_v128_load(win + i);
         const v128_t lr_lo = wasm_i32x4_shuffle(l, r, 0, 4, 1, 5), lr_hi = wasm_i32x4_shuffle(l, r, 2, 6, 3, 7);
         const v128_t w_lo = wasm_i32x4_shuffle(w, w, 0, 0, 1, 1), w_hi = wasm_i32x4_shuffle(w, w, 2, 2, 3, 3);
-        wasm_v128_store(dst + i, low_words(wasm_i64x2_shr(wasm_i64x2_extmul_low_i32x4(lr_lo, w_lo), 37),
-                                           wasm_i64x2_shr(wasm_i64x2_extmul_high_i32x4(lr_lo, w_lo), 37)));
-        wasm_v128_store(dst + i + 2, low_words(wasm_i64x2_shr(wasm_i64x2_extmul_low_i32x4(lr_hi, w_hi), 37),
-                                               wasm_i64x2_shr(wasm_i64x2_extmul_high_i32x4(lr_hi, w_hi), 37)));
+        wasm_v128_store(dst + i, high_words_asr5(wasm_i64x2_extmul_low_i32x4(lr_lo, w_lo),
+                                                 wasm_i64x2_extmul_high_i32x4(lr_lo, w_lo)));
+        wasm_v128_store(dst + i + 2, high_words_asr5(wasm_i64x2_extmul_low_i32x4(lr_hi, w_hi),
+                                                     wasm_i64x2_extmul_high_i32x4(lr_hi, w_hi)));
     }
 }
 
