@@ -21,13 +21,21 @@ namespace az {
 
 namespace {
 
+// The conjugates of the two bins of v in swapped order: one single-vector
+// shuffle and a sign flip of the imaginary lanes ((x ^ m) - m, m all ones
+// there), cheaper in the engines than a two-vector shuffle with -v.
+v128_t conj_swapped(v128_t v) {
+    const v128_t m = wasm_i32x4_const(0, -1, 0, -1);
+    return wasm_i32x4_sub(wasm_v128_xor(wasm_i32x4_shuffle(v, v, 2, 3, 0, 1), m), m);
+}
+
 void shift_and_mirror(ComplexQ31 *s) {
     for (int k = 0; k < 256; k += 2) wasm_v128_store(s + k, wasm_i32x4_shr(wasm_v128_load(s + k), 3));
     s[256] = {s[256].re >> 3, s[256].im >> 3};
     // Bins 257 + i and 258 + i from bins 255 - i and 254 - i.
     for (int i = 0; i < 254; i += 2) {
         const v128_t v = wasm_v128_load(s + 254 - i);  // [254-i, 255-i]
-        wasm_v128_store(s + 257 + i, wasm_i32x4_shuffle(v, wasm_i32x4_neg(v), 2, 7, 0, 5));
+        wasm_v128_store(s + 257 + i, conj_swapped(v));
     }
     s[511] = {s[1].re, static_cast<int32_t>(0u - static_cast<uint32_t>(s[1].im))};
 }
