@@ -150,31 +150,77 @@ FUNC \name
         .size   \name, . - \name
         .endm
 
-        GROUPS_FUNC az_fft_fwd_groups2_armv5e, FWD_BUTTERFLY, 2, 5
         GROUPS_FUNC az_fft_fwd_groups4_armv5e, FWD_BUTTERFLY, 4, 6
         GROUPS_FUNC az_fft_fwd_groups8_armv5e, FWD_BUTTERFLY, 8, 7
         GROUPS_FUNC az_fft_fwd_groups16_armv5e, FWD_BUTTERFLY, 16, 8
 
-@ void az_fft_fwd_span1_armv5e(ComplexQ31 *buf, const int32_t *w3, int32_t groups)
-@ Group g: buf[2g], buf[2g + 1] with twiddle w3[3g .. 3g + 2]; groups even,
-@ two per loop turn.
-FUNC az_fft_fwd_span1_armv5e
+@ The last two stages (spans 2 and 1) in blocks of four consecutive points
+@ x0..x3 held in registers: span 2 pairs x0/x2 and x1/x3 with twiddle g,
+@ span 1 pairs x2/x3 with twiddle 2g + 1 and x0/x1 with twiddle 2g, each
+@ butterfly exactly the portable one. r12 walks the points, lr the
+@ per-block twiddle words that fft_armv5e.cpp lays out in the order the
+@ loads below take them; r0 is the low accumulator word throughout.
+@
+@ One butterfly, a = (ar, ai), b = (br, bi), twiddle (wr, wi, wm = -w.im):
+@ b' lands in (wi, wm) and a' in (ar, ai), except the last step a'.im =
+@ 2a.im - b'.im, left to the next butterfly (pa, pm name the previous
+@ one's ai and wm) so that it fills a multiply interlock. SMULL writes its
+@ second operand's register, never its first (ARMv5TE's rule). After the
+@ last product br, bi and wr are free and the next twiddle words (n1-n3)
+@ are loaded into them.
+        .macro  FWD_BF2 ar, ai, br, bi, wr, wi, wm, pa, pm, n1, n2, n3
+        smull   r0, \wi, \bi, \wi       @ b.im w.im
+        .ifnb   \pa
+        rsb     \pa, \pm, \pa, lsl #1
+        .endif
+        smlal   r0, \wi, \br, \wr       @ + b.re w.re = t.re
+        sub     \wi, \ar, \wi, lsl #17
+        sub     \wi, \wi, r0, lsr #15   @ b'.re = a.re - t.re
+        smull   r0, \wm, \br, \wm       @ b.re (-w.im)
+        rsb     \ar, \wi, \ar, lsl #1   @ a'.re = 2a.re - b'.re
+        smlal   r0, \wm, \bi, \wr       @ + b.im w.re = t.im
+        .ifnb   \n3
+        ldmia   lr!, {\n1, \n2, \n3}
+        .else
+        .ifnb   \n1
+        ldmia   lr!, {\n1, \n2}
+        .endif
+        .endif
+        sub     \wm, \ai, \wm, lsl #17
+        sub     \wm, \wm, r0, lsr #15   @ b'.im
+        .endm
+
+@ One block: x0 = r1/r2, x1 = r3/r4, x2 = r6/r7, x3 = r10/r11 in; out
+@ x0 r1/r2, x1 r6/r7, x2 r8/r9, x3 r10/r11. Twiddle words per block:
+@ {g: re, im, -im}, {g: im, -im} (re stays in r5), {2g + 1: re, im, -im},
+@ {2g: re, im, -im}.
+        .macro  FWD_LAST2_BLOCK
+        ldmia   lr!, {r5, r8, r9}
+        ldmia   r12, {r1, r2, r3, r4, r6, r7, r10, r11}
+        FWD_BF2 r1, r2, r6, r7, r5, r8, r9, , , r6, r7
+        FWD_BF2 r3, r4, r10, r11, r5, r6, r7, r2, r9, r5, r10, r11
+        FWD_BF2 r8, r9, r6, r7, r5, r10, r11, r4, r7, r5, r6, r7
+        FWD_BF2 r1, r2, r3, r4, r5, r6, r7, r9, r11
+        rsb     r2, r7, r2, lsl #1
+        stmia   r12!, {r1, r2, r6, r7, r8, r9, r10, r11}
+        .endm
+
+@ void az_fft_fwd_last2_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t blocks)
+@ blocks even (two per loop turn); the end of the points on the stack.
+FUNC az_fft_fwd_last2_armv5e
         push    {r4-r11, lr}
-        add     r2, r0, r2, lsl #4
-1:      .rept   2
-        ldmia   r0, {r6, r7, r8, r9}
-        ldmia   r1!, {r3, r4, r5}
-        smull   r10, r11, r8, r3
-        smlal   r10, r11, r9, r4
-        smull   r12, lr, r9, r3
-        smlal   r12, lr, r8, r5
-        FWD_OUT
-        stmia   r0!, {r6, r7, r8, r9}
-        .endr
-        cmp     r0, r2
+        add     r2, r0, r2, lsl #5
+        mov     r12, r0
+        mov     lr, r1
+        push    {r2}
+1:      FWD_LAST2_BLOCK
+        FWD_LAST2_BLOCK
+        ldr     r0, [sp]
+        cmp     r12, r0
         bne     1b
+        add     sp, sp, #4
         pop     {r4-r11, pc}
-        .size   az_fft_fwd_span1_armv5e, . - az_fft_fwd_span1_armv5e
+        .size   az_fft_fwd_last2_armv5e, . - az_fft_fwd_last2_armv5e
 
 @ --- inverse (decimation in frequency): a' = a + b, b' = (a - b) w ---
 
@@ -253,30 +299,78 @@ FUNC az_fft_inv_unit1_armv5e
         pop     {r4-r11, pc}
         .size   az_fft_inv_unit1_armv5e, . - az_fft_inv_unit1_armv5e
 
-        GROUPS_FUNC az_fft_inv_groups2_armv5e, INV_BUTTERFLY, 2, 5
         GROUPS_FUNC az_fft_inv_groups4_armv5e, INV_BUTTERFLY, 4, 6
         GROUPS_FUNC az_fft_inv_groups8_armv5e, INV_BUTTERFLY, 8, 7
         GROUPS_FUNC az_fft_inv_groups16_armv5e, INV_BUTTERFLY, 16, 8
 
-@ void az_fft_inv_span1_armv5e(ComplexQ31 *buf, const int32_t *w3, int32_t groups)
-@ As the forward span-1 loop; groups even.
-FUNC az_fft_inv_span1_armv5e
+@ The first two stages (spans 1 and 2) in blocks of four consecutive points
+@ held in registers: span 1 pairs x0/x1 with twiddle 2g and x2/x3 with
+@ 2g + 1, span 2 pairs x1/x3, then x0/x2, both with twiddle g. Registers as
+@ in the forward blocks.
+@
+@ One butterfly, a = (ar, ai), b = (br, bi), twiddle (wr, wi, wm = -w.im):
+@ a' = a + b in (ar, ai), d = a - b in (br, bi), b' = d w in (wm, wi).
+@ With own=0 the real sums were formed earlier; fa/fb, when given, are
+@ another butterfly's real pair whose sums fill the multiply interlocks.
+        .macro  INV_BF2 ar, ai, br, bi, wr, wi, wm, own, fa, fb, n1, n2, n3
+        .if     \own
+        add     \ar, \ar, \br
+        sub     \br, \ar, \br, lsl #1   @ d.re
+        .endif
+        smull   r0, \wi, \br, \wi       @ d.re w.im
+        add     \ai, \ai, \bi
+        sub     \bi, \ai, \bi, lsl #1   @ d.im
+        smlal   r0, \wi, \bi, \wr       @ + d.im w.re
+        .ifnb   \fa
+        add     \fa, \fa, \fb
+        .endif
+        mov     \wi, \wi, lsl #17
+        orr     \wi, \wi, r0, lsr #15   @ b'.im
+        smull   r0, \wm, \bi, \wm       @ d.im (-w.im)
+        .ifnb   \fa
+        sub     \fb, \fa, \fb, lsl #1
+        .endif
+        smlal   r0, \wm, \br, \wr       @ + d.re w.re
+        .ifnb   \n3
+        ldmia   lr!, {\n1, \n2, \n3}
+        .else
+        .ifnb   \n1
+        ldmia   lr!, {\n1, \n2}
+        .endif
+        .endif
+        mov     \wm, \wm, lsl #17
+        orr     \wm, \wm, r0, lsr #15   @ b'.re
+        .endm
+
+@ One block: x0 = r1/r2, x1 = r5/r6, x2 = r7/r8, x3 = r9/r10 in; out
+@ x0 r1/r2, x1 r3/r4, x2 r5/r6, x3 r9/r10. Twiddle words per block:
+@ {2g: -im, im, re}, {2g + 1: -im, im, re}, {g: -im, im, re}, {g: -im, im}
+@ (re stays in r11).
+        .macro  INV_FIRST2_BLOCK
+        ldmia   lr!, {r3, r4, r11}
+        ldmia   r12, {r1, r2, r5, r6, r7, r8, r9, r10}
+        INV_BF2 r1, r2, r5, r6, r11, r4, r3, 1, r7, r9, r5, r6, r11
+        INV_BF2 r7, r8, r9, r10, r11, r6, r5, 0, r1, r7, r9, r10, r11
+        INV_BF2 r3, r4, r5, r6, r11, r10, r9, 1, , , r5, r6
+        INV_BF2 r1, r2, r7, r8, r11, r6, r5, 0
+        stmia   r12!, {r1, r2, r3, r4, r5, r6, r9, r10}
+        .endm
+
+@ void az_fft_inv_first2_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t blocks)
+@ blocks even (two per loop turn); the end of the points on the stack.
+FUNC az_fft_inv_first2_armv5e
         push    {r4-r11, lr}
-        add     r2, r0, r2, lsl #4
-1:      .rept   2
-        ldmia   r0, {r6, r7, r8, r9}
-        ldmia   r1!, {r3, r4, r5}
-        INV_SUMS
-        smull   r10, r11, r8, r3
-        smlal   r10, r11, r9, r5
-        smull   r12, lr, r8, r4
-        smlal   r12, lr, r9, r3
-        INV_OUT
-        stmia   r0!, {r6, r7, r8, r9}
-        .endr
-        cmp     r0, r2
+        add     r2, r0, r2, lsl #5
+        mov     r12, r0
+        mov     lr, r1
+        push    {r2}
+1:      INV_FIRST2_BLOCK
+        INV_FIRST2_BLOCK
+        ldr     r0, [sp]
+        cmp     r12, r0
         bne     1b
+        add     sp, sp, #4
         pop     {r4-r11, pc}
-        .size   az_fft_inv_span1_armv5e, . - az_fft_inv_span1_armv5e
+        .size   az_fft_inv_first2_armv5e, . - az_fft_inv_first2_armv5e
 
         .section .note.GNU-stack, "", %progbits
