@@ -4,9 +4,11 @@
 // result is that of az_fft_radix2_dit_sp / az_ifft_radix2_dif_sp bit for
 // bit). Groups 0 and 1 of the stages of span 4 and more use the unit
 // twiddles (32767, 0) and (0, 32767) with one product per term; the other
-// groups of spans 4, 8 and 16 run in one call per stage. The stages of
-// spans 2 and 1 run together, four points at a time in registers (there the
-// unit twiddles take the general products, which are exact for them too).
+// groups of spans 4, 8 and 16 run in one call per stage. Two pairs of
+// stages run together, four points at a time in registers: the spans 256
+// and 128, whose twiddles are all unit ones, and the spans 2 and 1 (there
+// the unit twiddles take the general products, which are exact for them
+// too).
 // Any other length or twiddle table goes to the portable kernels.
 #include "tovelin_audiozoom.h"
 #include "kernels.h"
@@ -20,6 +22,7 @@ void az_fft_fwd_unit1_armv5e(ComplexQ31 *a, int32_t h);
 void az_fft_fwd_groups4_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
 void az_fft_fwd_groups8_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
 void az_fft_fwd_groups16_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
+void az_fft_fwd_first2_armv5e(ComplexQ31 *buf);
 void az_fft_fwd_last2_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t blocks);
 void az_fft_inv_run_armv5e(ComplexQ31 *a, int32_t h, const int32_t *w3);
 void az_fft_inv_unit0_armv5e(ComplexQ31 *a, int32_t h);
@@ -27,6 +30,7 @@ void az_fft_inv_unit1_armv5e(ComplexQ31 *a, int32_t h);
 void az_fft_inv_groups4_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
 void az_fft_inv_groups8_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
 void az_fft_inv_groups16_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
+void az_fft_inv_last2_armv5e(ComplexQ31 *buf);
 void az_fft_inv_first2_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t blocks);
 }
 
@@ -84,9 +88,10 @@ void fft_forward_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
         az_fft_radix2_dit_sp(buf, n, twiddle);
         return;
     }
-    for (int32_t h = 256, groups = 1; h >= 4; h /= 2, groups *= 2) {
+    az_fft_fwd_first2_armv5e(buf);
+    for (int32_t h = 64, groups = 4; h >= 4; h /= 2, groups *= 2) {
         az_fft_fwd_unit0_armv5e(buf, h);
-        if (groups > 1) az_fft_fwd_unit1_armv5e(buf + 2 * h, h);
+        az_fft_fwd_unit1_armv5e(buf + 2 * h, h);
         if (h == 4) {
             az_fft_fwd_groups4_armv5e(buf + 16, g_tw3.w[2], groups - 2);
         } else if (h == 8) {
@@ -106,9 +111,9 @@ void fft_inverse_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
         return;
     }
     az_fft_inv_first2_armv5e(buf, g_tw3.inv_first2[0], kBlocks);
-    for (int32_t h = 4, groups = 64; groups >= 1; h *= 2, groups /= 2) {
+    for (int32_t h = 4, groups = 64; groups >= 4; h *= 2, groups /= 2) {
         az_fft_inv_unit0_armv5e(buf, h);
-        if (groups > 1) az_fft_inv_unit1_armv5e(buf + 2 * h, h);
+        az_fft_inv_unit1_armv5e(buf + 2 * h, h);
         if (h == 4) {
             az_fft_inv_groups4_armv5e(buf + 16, g_tw3.w[2], groups - 2);
         } else if (h == 8) {
@@ -119,6 +124,7 @@ void fft_inverse_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
             for (int32_t g = 2; g < groups; ++g) az_fft_inv_run_armv5e(buf + 2 * h * g, h, g_tw3.w[g]);
         }
     }
+    az_fft_inv_last2_armv5e(buf);
 }
 
 }  // namespace az
