@@ -9,6 +9,8 @@
 // checked so on each call, and must have been called.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -79,18 +81,33 @@ void check_fill(const Forms &p, const Forms &f, Rng &rng) {
     }
 }
 
+// A 512-point buffer at an address 4 mod 8: the ARMv5TE transforms pair
+// stages by LDRD/STRD only on 8-byte aligned buffers and run them one by one
+// otherwise.
+struct OddBuffer {
+    int64_t align;
+    int32_t pad;
+    ComplexQ31 v[512];
+};
+static_assert(offsetof(OddBuffer, v) % 8 == 4);
+
 void check_fft(const Forms &p, const Forms &f, Rng &rng, bool inverse) {
+    const auto odd = std::make_unique<OddBuffer>();
     for (int32_t n = 1; n <= 512; n *= 2) {
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 5; ++round) {
+            if (n < 512 && round >= 3) break;
             auto want = spectrum(rng, 512, shift_of(rng)), got = want;
+            ComplexQ31 *buf = got.data();
+            if (round >= 3) buf = std::copy(got.begin(), got.end(), odd->v) - 512;
             if (inverse) {
                 p.fft_inverse(want.data(), n, az_fft_radix2_sp_twiddle_512);
-                checked(f.fft_inverse, got.data(), n, az_fft_radix2_sp_twiddle_512);
+                checked(f.fft_inverse, buf, n, az_fft_radix2_sp_twiddle_512);
             } else {
                 p.fft_forward(want.data(), n, az_fft_radix2_sp_twiddle_512);
-                checked(f.fft_forward, got.data(), n, az_fft_radix2_sp_twiddle_512);
+                checked(f.fft_forward, buf, n, az_fft_radix2_sp_twiddle_512);
             }
-            ASSERT_EQ(want, got) << "n " << n;
+            std::copy(buf, buf + 512, got.begin());
+            ASSERT_EQ(want, got) << "n " << n << (buf == odd->v ? " at 4 mod 8" : "");
         }
     }
 }
