@@ -506,8 +506,15 @@ FUNC az_fft_inv_last2_armv5e
 @ a' = a + b in (ar, ai), d = a - b in (br, bi), b' = d w in (wm, wi).
 @ With own=0 the real sums were formed earlier; fa/fb, when given, are
 @ another butterfly's real pair whose sums fill the multiply interlocks.
-        .macro  INV_BF2 ar, ai, br, bi, wr, wi, wm, own, fa, fb, n1, n2, n3, lo=r0
-        .if     \own
+@ open=1 leaves b'.re as its accumulator (wm high word, lo low word) for the
+@ next butterfly, whose acc=1 takes that b.re in its real sums directly
+@ (three operations instead of the two of b'.re and its two sums).
+        .macro  INV_BF2 ar, ai, br, bi, wr, wi, wm, own, fa, fb, n1, n2, n3, lo=r0, open=0, acc=0
+        .if     \acc
+        sub     \br, \ar, \br, lsl #17
+        sub     \br, \br, \lo, lsr #15   @ d.re = a.re - b.re, b.re still in its accumulator
+        rsb     \ar, \br, \ar, lsl #1   @ a'.re = 2a.re - d.re
+        .elseif \own
         add     \ar, \ar, \br
         sub     \br, \ar, \br, lsl #1   @ d.re
         .endif
@@ -532,8 +539,10 @@ FUNC az_fft_inv_last2_armv5e
         ldmia   lr!, {\n1, \n2}
         .endif
         .endif
+        .if     \open == 0
         mov     \wm, \wm, lsl #17
         orr     \wm, \wm, \lo, lsr #15   @ b'.re
+        .endif
         .endm
 
 @ One block: x0 = r1/r2, x1 = r5/r6, x2 = r7/r8, x3 = r9/r10 in; out
@@ -544,8 +553,8 @@ FUNC az_fft_inv_last2_armv5e
         ldmia   lr!, {r3, r4, r11}
         ldmia   r12, {r1, r2, r5, r6, r7, r8, r9, r10}
         INV_BF2 r1, r2, r5, r6, r11, r4, r3, 1, r7, r9, r5, r6, r11
-        INV_BF2 r7, r8, r9, r10, r11, r6, r5, 0, r1, r7, r9, r10, r11
-        INV_BF2 r3, r4, r5, r6, r11, r10, r9, 1, , , r5, r6
+        INV_BF2 r7, r8, r9, r10, r11, r6, r5, 0, r1, r7, r9, r10, r11, open=1
+        INV_BF2 r3, r4, r5, r6, r11, r10, r9, 1, , , r5, r6, acc=1
         INV_BF2 r1, r2, r7, r8, r11, r6, r5, 0
         stmia   r12!, {r1, r2, r3, r4, r5, r6, r9, r10}
         .endm
@@ -580,8 +589,8 @@ FUNC az_fft_inv_first2_armv5e
         ldrd    r10, r11, [r12, #64]
         ldrd    r4, r5, [r12, #96]
         INV_BF2 r8, r9, r2, r3, r7, r1, r0, 1, r10, r4, r2, r3, r7, lo=r6
-        INV_BF2 r10, r11, r4, r5, r7, r3, r2, 0, r8, r10, r4, r5, r7, lo=r6
-        INV_BF2 r0, r1, r2, r3, r7, r5, r4, 1, , , r2, r3, lo=r6
+        INV_BF2 r10, r11, r4, r5, r7, r3, r2, 0, r8, r10, r4, r5, r7, lo=r6, open=1
+        INV_BF2 r0, r1, r2, r3, r7, r5, r4, 1, , , r2, r3, lo=r6, acc=1
         INV_BF2 r8, r9, r10, r11, r7, r3, r2, 0, lo=r6
         strd    r0, r1, [r12, #32]
         strd    r2, r3, [r12, #64]
