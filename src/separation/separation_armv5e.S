@@ -349,10 +349,10 @@ az_gain_quotient_armv5e:
         .align  2
         .size   az_gain_quotient_armv5e, . - az_gain_quotient_armv5e
 
-@ r0 = restoring_div31(r0, r1) for den = r1 > 0 (div31_armv5e): 0x7FFFFFFF
-@ for num >= den, 0 for a negative num; otherwise, with z = clz(den) and
-@ d = den << z, the reciprocal y ~ 2^62 / d from the linear start
-@ (48/17 - 32/17 X) 2^30, X = d / 2^32, and three Newton steps
+@ r0 = restoring_div31(r0, r1) for den = r1 > 0: 0x7FFFFFFF for num >=
+@ den, 0 for a negative num; otherwise, with z = clz(den) and d = den << z,
+@ the reciprocal y ~ 2^62 / d (Q30 of 1 / X, X = d / 2^32) from the table
+@ by the top 8 bits of d (relative error below 2^-8) and two Newton steps
 @ y (2 - X y); q0 = ((num << z) y) >> 31, then the remainder
 @ num 2^31 - q den (64-bit) steps q to the one quotient with
 @ 0 <= remainder < den. r1-r3, r12, lr scratch; \done is where the two
@@ -366,11 +366,10 @@ az_gain_quotient_armv5e:
         blt     \done
         clz     r2, r1
         mov     r3, r1, lsl r2          @ d
-        ldr     r12, =2021161081        @ (32/17) 2^30
-        umull   lr, r2, r3, r12
-        ldr     r12, =3031741621        @ (48/17) 2^30
-        sub     r2, r12, r2             @ y
-        .rept   3
+        mov     r12, r3, lsr #24        @ 128..255
+        adr     lr, .Lrecip_table - 4 * 128
+        ldr     r2, [lr, r12, lsl #2]   @ y
+        .rept   2
         umull   r12, lr, r3, r2
         rsb     lr, lr, #0x80000000     @ e = 2 - X y, Q30
         umull   r12, lr, r2, lr
@@ -479,6 +478,15 @@ az_sep_frame_armv5e:
 9:      add     sp, sp, #76
         pop     {r4-r11, pc}
         .ltorg
+@ DIV31's start: for the top byte i = 128..255 of d, the reciprocal of the
+@ interval's midpoint, 2^30 / ((i + 1/2) / 256) = 2^39 / (2 i + 1).
+        .align  2
+.Lrecip_table:
+        .set    .Li, 128
+        .rept   128
+        .word   (1 << 39) / (2 * .Li + 1)
+        .set    .Li, .Li + 1
+        .endr
         .size   az_sep_frame_armv5e, . - az_sep_frame_armv5e
 
 @ int32_t az_sep_div31_armv5e(int32_t num, int32_t den)    den > 0
