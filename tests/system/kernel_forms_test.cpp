@@ -374,10 +374,18 @@ TEST(KernelForms, EveryFormOfEveryTierEqualsPortableAndKeepsRegisters) {
     }
     if constexpr (aztest::kCheckedAsmEntries) {
 #if defined(AZ_CHECKED_ASM_ENTRIES)
-        // The one entry no form calls from C++ (the separation's assembly
-        // branches to it); its own test is SeparationFastForm.QuotientEqualsPortable.
+        // The entries no form calls from C++ (the separation's assembly
+        // reaches them itself); their own tests are SeparationFastForm's
+        // QuotientEqualsPortable, BinLoopsEqualPortable and
+        // DivisionEqualsRestoringLoop.
         const az::BandStats none{};
         (void)az::gain_quotient_armv5e(none, none);
+        ComplexQ31 bin{1, 2};
+        az::BandStats stats[2];
+        int64_t avg[4 * AZ_MAX_BANDS] = {};
+        (void)az_sep_band_stats_armv5e(&bin, &bin, 1, avg, stats);
+        az_sep_centre_bins_armv5e(&bin, &bin, &bin, 1, 1, 1);
+        EXPECT_EQ(az_sep_div31_armv5e(1, 2), 0x40000000);
         EXPECT_EQ(az_checked_fault, 0u);
 #endif
         for (uint32_t e = 0; e < az_checked_entry_count; ++e) {
