@@ -163,8 +163,8 @@
 #endif
 // WebAssembly SIMD128 (src/*/*_wasm.cpp).
 #define AZ_FORMS_wasm(F)                                                                                       \
-    F(wasm, fill) F(wasm, fft_forward) F(wasm, fft_inverse) F(wasm, split) F(wasm, cpx_conj)                  \
-    F(wasm, overlap_add) F(wasm, separation) F(wasm, limiter)                                                 \
+    F(wasm, fill) F(wasm, fft_forward) F(wasm, fft_inverse) F(wasm, bit_reverse) F(wasm, split)                \
+    F(wasm, cpx_conj) F(wasm, overlap_add) F(wasm, separation) F(wasm, highpass3) F(wasm, limiter)             \
     F(wasm, mix_block) F(wasm, mix_block16) F(wasm, shift_right_pair) F(wasm, shift_left_pair)                 \
     F(wasm, shift_left) F(wasm, delay_subtract_to16) F(wasm, restore_to_output) F(wasm, from_host16)           \
     F(wasm, to_host16)

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,6 +69,8 @@ int main() {
     AzBiquadState *stp[3] = {&st[0], &st[1], &st[2]};
     int32_t *chp[3] = {x0.data(), x1.data(), x2.data()};
     std::vector<int32_t> lim_l = noise(256, 5, 9), lim_r = noise(256, 5, 10), cntr = noise(256, 18, 11);
+    std::vector<int32_t> ring_l(256), ring_r(256), copies[2] = {noise(256, 3, 12), noise(256, 3, 13)};
+    int32_t ring_idx = 0;
 
     const auto &f = az_fast_forms;
     const Row rows[] = {
@@ -86,6 +89,21 @@ int main() {
         {"three high-passes, one block", [&] { f().highpass3(chp, 256, inst->hpf_coef, stp); }},
         {"limiter, one block", [&] { f().limiter(inst->cntr, az_hann_LIMIT, lim_l.data(), lim_r.data(), 256, 0); }},
         {"mix, one block", [&] { f().mix_block(lim_l.data(), lim_r.data(), cntr.data(), 256, 2.0f, 0.5f); }},
+        {"word passes of one block (headroom, delay, output) and host conversion",
+         [&] {
+             f().from_host16(in.data(), h0.data(), h1.data(), 256);
+             f().shift_right_pair(h0.data(), h1.data(), 256, 3);
+             ring_idx = f().delay_subtract_to16(h0.data(), h1.data(), cntr.data(), x0.data(), ring_l.data(),
+                                                ring_r.data(), ring_idx, 256);
+             f().shift_left_pair(h0.data(), h1.data(), 256, 16);
+             f().restore_to_output(h0.data(), h1.data(), 256);
+             f().shift_left(cntr.data(), 256, 3);
+             f().to_host16(h0.data(), h1.data(), out.data(), 256);
+         }},
+        {"the stream's copies of one 256-frame call (eight of 256 words)",
+         [&] {
+             for (int k = 0; k < 8; ++k) std::memcpy(copies[k % 2].data(), copies[1 - k % 2].data(), 1024);
+         }},
     };
     az_select_tier(kAzTopTier);
     const std::string fast = az_fast_forms().isa;

@@ -13,7 +13,8 @@
 @                                int32_t n, int32_t gain, int32_t scale)
 @   per bin and part: t = (l gain + r gain) >> 32, the high word of the
 @   64-bit sum (SMULL, SMLAL), then out = (t scale) >> 31, its low word
-@   (lo >> 31) | (hi << 1). Nothing for n <= 0.
+@   (lo >> 31) | (hi << 1), or t - (t > 0) for the scale 0x7FFFFFFF.
+@   Nothing for n <= 0.
 @
 @ and the band's quotient operands (gain_quotient with the shifts N(x, 3)
 @ and N(x, 7)):
@@ -26,33 +27,32 @@
         .arm
         .text
 
-@ \rlo:\rhi (+)= W(\xlo:\xhi, \c) = low(x >> 31) c + ((x & 0x7FFFFFFF) c >> 31)
-@ (weight_q31; \c positive), SMULL or SMLAL as \op says; the second part is
-@ below 2^31 and non-negative, so one ADDS/ADC adds it. \xlo, \xhi, \t are
-@ consumed.
-        .macro  WEIGHT op, rlo, rhi, xlo, xhi, c, t
-        mov     \t, \xlo, lsr #31
-        orr     \t, \t, \xhi, lsl #1    @ upper
-        bic     \xhi, \xlo, #0x80000000 @ lower
-        \op     \rlo, \rhi, \t, \c
-        umull   \xlo, \t, \xhi, \c
-        mov     \xlo, \xlo, lsr #31
-        orr     \xlo, \xlo, \t, lsl #1
-        adds    \rlo, \rlo, \xlo
-        adc     \rhi, \rhi, #0
-        .endm
+        .equ    AVG_STRIDE, 38          @ entries from one average array to the next
 
-@ Statistic k of the band: a = W(a, alpha) + W(x, beta) for x in \xlo:\xhi
-@ (consumed) and a at [r3 + 304 k], stored back and at out[1] (r12 + 32).
-        .macro  SMOOTH k, xlo, xhi
-        ldr     r4, [r3, #304 * \k]
-        ldr     r5, [r3, #304 * \k + 4]
-        WEIGHT  smull, r6, r7, r4, r5, r0, lr
-        WEIGHT  smlal, r6, r7, \xlo, \xhi, r1, lr
-        str     r6, [r3, #304 * \k]
-        str     r7, [r3, #304 * \k + 4]
-        str     r6, [r12, #32 + 8 * \k]
-        str     r7, [r12, #36 + 8 * \k]
+@ Statistic k of the band: a = W(a, alpha) + W(x, beta) (weight_q31) for x
+@ in \xlo:\xhi (consumed) and a at \p (8-byte aligned), stored back and to
+@ out[1] (r12 + 32); alpha in r0, beta in r1. Per weight W(x, c), c positive:
+@ the upper part low(x >> 31) c by SMULL/SMLAL, and the lower part
+@ ((x & 0x7FFFFFFF) c) >> 31, which is the high word of (x << 1) c (UMULL;
+@ the shift drops bit 31). The two lower parts are each below 2^31, so
+@ their sum is one unsigned word, added by one ADDS/ADC.
+        .macro  SMOOTH k, p, xlo, xhi
+        ldrd    r4, [\p]
+        mov     lr, \xlo, lsr #31
+        orr     lr, lr, \xhi, lsl #1    @ upper of x
+        smull   r6, r7, lr, r1
+        mov     lr, r4, lsr #31
+        orr     lr, lr, r5, lsl #1      @ upper of a
+        smlal   r6, r7, lr, r0
+        mov     lr, \xlo, lsl #1
+        umull   \xlo, \xhi, lr, r1      @ \xhi = lower part of x
+        mov     lr, r4, lsl #1
+        umull   r4, r5, lr, r0          @ r5 = lower part of a
+        add     r5, r5, \xhi
+        adds    r6, r6, r5
+        adc     r7, r7, #0
+        strd    r6, [\p]
+        strd    r6, [r12, #32 + 8 * \k]
         .endm
 
         .global az_sep_band_stats_armv5e
@@ -102,11 +102,14 @@ az_sep_band_stats_armv5e:
         stmia   r2, {r8-r11}
         ldr     r0, =0x73333332         @ alpha
         ldr     r1, =0x0CCCCCCC         @ beta
-        SMOOTH  2, r8, r9
-        SMOOTH  3, r10, r11
+        add     r2, r3, #8 * 2 * AVG_STRIDE
+        SMOOTH  2, r2, r8, r9
+        add     r2, r3, #8 * 3 * AVG_STRIDE
+        SMOOTH  3, r2, r10, r11
         ldmia   r12, {r8-r11}           @ the powers again
-        SMOOTH  0, r8, r9
-        SMOOTH  1, r10, r11
+        SMOOTH  0, r3, r8, r9
+        add     r2, r3, #8 * AVG_STRIDE
+        SMOOTH  1, r2, r10, r11
         mov     r0, r12
         add     r1, r12, #32
         pop     {r4-r11, lr}
@@ -135,13 +138,57 @@ az_sep_band_stats_armv5e:
         stmia   r0!, {r6, r7}
         .endm
 
+@ The centre's own scale 0x7FFFFFFF = 2^31 - 1: (t (2^31 - 1)) >> 31 =
+@ t - (t > 0) for every t above -2^31, which t is for any gain above -2^31
+@ (|l g + r g| <= 2^63 - 2^32). UNIT_PARTS: the t of both parts of a bin,
+@ l in \lre, \lim and r in r10, r11, into \re, \im (r12, lr scratch;
+@ the two chains interleaved, no result read by the next instruction);
+@ UNIT_STEP: the scale's step.
+        .macro  UNIT_PARTS re, im, lre, lim
+        smull   r12, \re, \lre, r4
+        smull   lr, \im, \lim, r4
+        smlal   r12, \re, r10, r4
+        smlal   lr, \im, r11, r4
+        .endm
+        .macro  UNIT_STEP t
+        cmp     \t, #0
+        subgt   \t, \t, #1
+        .endm
+
 az_sep_centre_bins_armv5e:
         cmp     r3, #0
         bxle    lr
         push    {r4-r11, lr}
         ldr     r4, [sp, #36]           @ gain
         ldr     r5, [sp, #40]           @ scale
+        cmn     r5, #0x80000001
+        bne     3f                      @ any other scale
+        cmp     r4, #0x80000000
+        beq     3f                      @ or a gain of -2^31
         tst     r3, #1
+        beq     4f
+        ldmia   r1!, {r6, r7}           @ n odd: the first bin alone
+        ldmia   r2!, {r10, r11}
+        UNIT_PARTS r8, r9, r6, r7
+        UNIT_STEP r8
+        UNIT_STEP r9
+        stmia   r0!, {r8, r9}
+        subs    r3, r3, #1
+        beq     2f
+4:      ldmia   r1!, {r6-r9}            @ two bins of left
+        ldmia   r2!, {r10, r11}         @ the first of right
+        UNIT_PARTS r5, r6, r6, r7
+        ldmia   r2!, {r10, r11}         @ the second
+        UNIT_STEP r5
+        UNIT_STEP r6
+        UNIT_PARTS r7, r8, r8, r9
+        UNIT_STEP r7
+        UNIT_STEP r8
+        stmia   r0!, {r5-r8}
+        subs    r3, r3, #2
+        bgt     4b
+        pop     {r4-r11, pc}
+3:      tst     r3, #1
         beq     1f
         CENTRE_BIN                      @ n odd: the first bin alone
         subs    r3, r3, #1
@@ -154,34 +201,24 @@ az_sep_centre_bins_armv5e:
         .size   az_sep_centre_bins_armv5e, . - az_sep_centre_bins_armv5e
 
 @ \n = N(x, \step) of the signed 64-bit x = \hi:\lo (step 3 or 7): 0 for
-@ x <= 0x7FFFFFFE; otherwise, with len the bit length of x (31..63),
-@ n0 = step ceil((len - 31) / step), the division by the step a multiply
-@ and shift exact over that range (floor(v / 3) = ((v + 1) 21) >> 6 for
-@ v < 64, floor(v / 7) = (37 v) >> 8 for v < 85), and one step more when
-@ x >> n0 is exactly 0x7FFFFFFF (clz_norm_shift). \t, \u scratch.
+@ x <= 0x7FFFFFFE; otherwise, with len the bit length of x (31..63) and
+@ c = clz(hi) (32 for x < 2^32, where len 31 and 32 both give step),
+@ n0 = step ceil((len - 31) / step) = step ceil((33 - c) / step) from the
+@ table of the step, and one step more when x >> n0 is exactly 0x7FFFFFFF
+@ (clz_norm_shift). That needs len = 31 + n0, i.e. 33 - c a multiple of
+@ the step, which the table marks by bit 7; the comparison is skipped
+@ otherwise. \t, \u scratch.
         .macro  NORM step, lo, hi, n, t, u
         cmn     \lo, #0x80000001
         sbcs    \t, \hi, #0             @ x - 0x7FFFFFFF
         movlt   \n, #0
         blt     .Lnorm_done\@
-        cmp     \hi, #0
-        clzne   \t, \hi
-        rsbne   \t, \t, #64
-        clzeq   \t, \lo
-        rsbeq   \t, \t, #32             @ len
-        .if     \step == 3
-        sub     \t, \t, #28             @ v + 1, v = len - 31 + 2
-        add     \u, \t, \t, lsl #2
-        add     \t, \t, \u, lsl #2      @ 21 (v + 1)
-        mov     \t, \t, lsr #6
-        add     \n, \t, \t, lsl #1
-        .else
-        sub     \t, \t, #25             @ v = len - 31 + 6
-        add     \u, \t, \t, lsl #2
-        add     \t, \u, \t, lsl #5      @ 37 v
-        mov     \t, \t, lsr #8
-        rsb     \n, \t, \t, lsl #3
-        .endif
+        clz     \t, \hi
+        adr     \u, .Lnorm_table\step
+        ldrb    \n, [\u, \t]
+        tst     \n, #0x80
+        beq     .Lnorm_done\@
+        bic     \n, \n, #0x80
         rsb     \u, \n, #32
         mov     \t, \lo, lsr \n
         orr     \t, \t, \hi, lsl \u
@@ -291,6 +328,23 @@ az_gain_quotient_armv5e:
         mov     r1, r4, lsr #31
         orr     r1, r1, r5, lsl #1      @ den
         pop     {r2, r4-r11, pc}
+
+@ n0 of NORM by c = clz(hi), 0..32: step ceil((33 - c) / step), plus 0x80
+@ where 33 - c is a multiple of the step.
+        .macro  NORM_TABLE step
+        .set    .Lc, 0
+        .rept   33
+        .byte   \step * ((33 - .Lc + \step - 1) / \step) + (0x80 & (((33 - .Lc) % \step) == 0))
+        .set    .Lc, .Lc + 1
+        .endr
+        .endm
+        .align  2                       @ word-aligned, so that ADR reaches them
+.Lnorm_table3:
+        NORM_TABLE 3
+        .align  2
+.Lnorm_table7:
+        NORM_TABLE 7
+        .align  2
         .size   az_gain_quotient_armv5e, . - az_gain_quotient_armv5e
 
         .section .note.GNU-stack, "", %progbits

@@ -1,153 +1,223 @@
-// fft_wasm.cpp - WebAssembly SIMD forms of the radix-2 transforms, equal bit
-// for bit to az_fft_radix2_dit_sp and az_ifft_radix2_dif_sp (same
-// butterflies, same stage order, same twiddle rounding).
+// fft_wasm.cpp - WebAssembly SIMD forms of the 512-point radix-2
+// transforms, equal bit for bit to az_fft_radix2_dit_sp and
+// az_ifft_radix2_dif_sp (same butterflies, same stage order, same twiddle
+// rounding); any other length or twiddle table goes to the portable kernels.
 //
-// One vector holds two complex words [re0 im0 re1 im1]. A twiddle product
-// is formed as the portable kernel forms it: i64x2.extmul_low/high_i32x4_s
-// give the exact 64-bit products of the words with the twiddle parts, the
-// two products of each part are added in 64 bits (a subtraction is the sum
-// with the negated twiddle part, exact in a 32-bit lane), and the sum is
-// shifted right by 15; the low 32 bits of each lane are kept (the logical
-// shift leaves the same bits 15..46 as the arithmetic one). Spans of 2 and
-// more take whole vectors with one twiddle per group; the span 1 regroups
-// two vectors so that a and b of two butterflies face each other.
+// Every twiddle product is formed in 32-bit lanes by 16-bit dot products
+// (twiddle_wasm.h), which asks that no twiddle part be -32768: the library's
+// table is checked for that when the module loads. Butterfly sums wrap at
+// 32 bits, as in the portable kernels.
+//
+// Within one call the buffer holds its words de-interleaved per four complex
+// words (four re, then four im), so that a twiddle product's operands and
+// results need no regrouping: the first pass reads the interleaved words
+// and the last one writes them back. The nine stages run as three passes of
+// two (spans 256/128, 64/32, 16/8, four words of each of four quarter-groups
+// per turn) and one pass of three (spans 4/2/1, eight words per turn,
+// regrouped in registers); the inverse runs the same passes in the reverse
+// order.
 #if defined(AZ_WASM_SIMD_FAST_FORMS)
 
-#include <wasm_simd128.h>
-
 #include "kernels.h"
+#include "spectral/twiddle_wasm.h"
 #include "tovelin_audiozoom.h"
 
 namespace az {
 
 namespace {
 
-using V = v128_t;
+using wasm::Factors;
+using wasm::Quad;
+using wasm::V;
 
-V load(const ComplexQ31 *p) { return wasm_v128_load(p); }
-void store(ComplexQ31 *p, V v) { wasm_v128_store(p, v); }
+constexpr int32_t kN = 512;
 
-// A rotation's factors per 32-bit lane: x times it is
-// [re wr + im wi_a, im wr + re wi_b] with wi = [wi_a wi_b ...].
-struct Twiddle {
-    V re, im;
-};
-
-// The twiddles w0, w1 at p widened to [w0.re w0.im w1.re w1.im]. The factors
-// are built from it by shuffles: from scalars (a splat) the compiler would
-// no longer see the sign extension of i64x2.extmul and fall back to 64-bit
-// multiplies, which engines emulate.
-V widen2(const ComplexQ15 *p) { return wasm_i32x4_extend_low_i16x8(wasm_v128_load64_zero(p)); }
-
-// For x times the conjugate of w: re = x.re w.re + x.im w.im, im = x.im w.re
-// - x.re w.im; t = [w0.re w0.im w1.re w1.im].
-Twiddle conj_factors(V t) {
-    return {wasm_i32x4_shuffle(t, t, 0, 0, 2, 2), wasm_i32x4_shuffle(t, wasm_i32x4_neg(t), 1, 5, 3, 7)};
+// The library's table, every part in [-32767, 32767] (checked at load).
+bool table_usable() noexcept {
+    for (int32_t g = 0; g < kN / 2; ++g) {
+        const ComplexQ15 w = az_fft_radix2_sp_twiddle_512[g];
+        if (w.re == -32768 || w.im == -32768) return false;
+    }
+    return true;
 }
-// For x times w: re = x.re w.re - x.im w.im, im = x.im w.re + x.re w.im.
-Twiddle factors(V t) {
-    return {wasm_i32x4_shuffle(t, t, 0, 0, 2, 2), wasm_i32x4_shuffle(t, wasm_i32x4_neg(t), 5, 1, 7, 3)};
-}
+const bool g_usable = table_usable();
 
-// One twiddle for both complex words of a vector.
-V widen1(const ComplexQ15 *p) {
-    const V t = widen2(p);
-    return wasm_i32x4_shuffle(t, t, 0, 1, 0, 1);
+// Four complex words at p: de-interleaved (p[0..1] the re, p[2..3] the im
+// words) or interleaved as the caller's buffer holds them.
+Quad load_quad(const ComplexQ31 *p) { return {wasm_v128_load(p), wasm_v128_load(p + 2)}; }
+void store_quad(ComplexQ31 *p, Quad x) {
+    wasm_v128_store(p, x.re);
+    wasm_v128_store(p + 2, x.im);
 }
-
-// x times a rotation, each 64-bit term >> 15, low words kept.
-V rotate(V x, Twiddle w) {
-    const V swapped = wasm_i32x4_shuffle(x, x, 1, 0, 3, 2);
-    const V lo = wasm_i64x2_add(wasm_i64x2_extmul_low_i32x4(x, w.re), wasm_i64x2_extmul_low_i32x4(swapped, w.im));
-    const V hi = wasm_i64x2_add(wasm_i64x2_extmul_high_i32x4(x, w.re), wasm_i64x2_extmul_high_i32x4(swapped, w.im));
-    return wasm_i32x4_shuffle(wasm_u64x2_shr(lo, 15), wasm_u64x2_shr(hi, 15), 0, 2, 4, 6);
+Quad load_interleaved(const ComplexQ31 *p) {
+    const V v0 = wasm_v128_load(p), v1 = wasm_v128_load(p + 2);
+    return {wasm_i32x4_shuffle(v0, v1, 0, 2, 4, 6), wasm_i32x4_shuffle(v0, v1, 1, 3, 5, 7)};
+}
+void store_interleaved(ComplexQ31 *p, Quad x) {
+    wasm_v128_store(p, wasm_i32x4_shuffle(x.re, x.im, 0, 4, 1, 5));
+    wasm_v128_store(p + 2, wasm_i32x4_shuffle(x.re, x.im, 2, 6, 3, 7));
 }
 
-// The factors of twiddles 0 .. count-1, one twiddle per vector, into f.
+Quad add(Quad a, Quad b) { return {wasm_i32x4_add(a.re, b.re), wasm_i32x4_add(a.im, b.im)}; }
+Quad sub(Quad a, Quad b) { return {wasm_i32x4_sub(a.re, b.re), wasm_i32x4_sub(a.im, b.im)}; }
+
+// Regroupings of two quads lane by lane (the same for re and im).
+template <int kA, int kB, int kC, int kD>
+Quad shuffle(Quad x, Quad y) {
+    return {wasm_i32x4_shuffle(x.re, y.re, kA, kB, kC, kD), wasm_i32x4_shuffle(x.im, y.im, kA, kB, kC, kD)};
+}
+
+// The factors of one twiddle in every lane, of twiddles g, g, g+1, g+1 and
+// of g .. g+3.
 template <bool kForward>
-void wide_factors(const ComplexQ15 *twiddle, int32_t count, Twiddle *f) {
-    for (int32_t g = 0; g < count; ++g) f[g] = kForward ? conj_factors(widen1(twiddle + g)) : factors(widen1(twiddle + g));
+Factors factors_of(V t) {
+    return kForward ? wasm::conj_factors(t) : wasm::factors(t);
+}
+template <bool kForward>
+Factors factors1(const ComplexQ15 *t) {
+    return factors_of<kForward>(wasm_v128_load32_splat(t));
+}
+template <bool kForward>
+Factors factors2(const ComplexQ15 *t) {
+    const V w = wasm_v128_load64_zero(t);
+    return factors_of<kForward>(wasm_i32x4_shuffle(w, w, 0, 0, 1, 1));
+}
+template <bool kForward>
+Factors factors4(const ComplexQ15 *t) {
+    return factors_of<kForward>(wasm_v128_load(t));
 }
 
-// The butterflies of span h >= 2 over all groups, group g with factors
-// f[g]. The groups are the inner loop, so each turn loads its factors: a
-// factor vector left unchanged through a loop is extended once before it,
-// and the product, no longer beside its extension, is compiled as a 64-bit
-// lane multiply instead of i64x2.extmul.
-template <bool kForward>
-void wide(ComplexQ31 *buf, int32_t h, int32_t groups, const Twiddle *f) {
-    for (int32_t j = 0; j < h; j += 2) {
-        for (int32_t g = 0; g < groups; ++g) {
-            ComplexQ31 *p = buf + 2 * h * g + j;
-            const V a = load(p), b = load(p + h);
+// Forward butterfly: t = b conj(w), then a + t, a - t.
+void forward_pair(Quad &a, Quad &b, const Factors &f) {
+    const Quad t = wasm::rotate(b, f);
+    b = sub(a, t);
+    a = add(a, t);
+}
+// Inverse butterfly: a + b, then (a - b) w.
+void inverse_pair(Quad &a, Quad &b, const Factors &f) {
+    const Quad d = sub(a, b);
+    a = add(a, b);
+    b = wasm::rotate(d, f);
+}
+
+template <bool kInterleaved>
+Quad load_as(const ComplexQ31 *p) {
+    return kInterleaved ? load_interleaved(p) : load_quad(p);
+}
+template <bool kInterleaved>
+void store_as(ComplexQ31 *p, Quad x) {
+    if constexpr (kInterleaved) store_interleaved(p, x);
+    else store_quad(p, x);
+}
+
+// Two stages in one pass over the groups of span `wide` (twiddle g) and
+// their halves (span wide/2, twiddles 2g and 2g + 1), on the words j, j + q,
+// j + 2q, j + 3q (q = wide/2) four at a time: the forward transform runs
+// the wide span first, the inverse the halves. The first pass reads
+// interleaved words, the inverse's last writes them.
+template <bool kForward, bool kInterleavedIn, bool kInterleavedOut>
+void wide_stages2(ComplexQ31 *buf, int32_t wide, int32_t groups, const ComplexQ15 *twiddle) {
+    const int32_t q = wide / 2;
+    for (int32_t g = 0; g < groups; ++g) {
+        const Factors w = factors1<kForward>(twiddle + g), u = factors1<kForward>(twiddle + 2 * g),
+                      v = factors1<kForward>(twiddle + 2 * g + 1);
+        ComplexQ31 *p = buf + 2 * wide * g;
+        for (int32_t j = 0; j < q; j += 4) {
+            ComplexQ31 *p0 = p + j, *p1 = p0 + q, *p2 = p1 + q, *p3 = p2 + q;
+            Quad x0 = load_as<kInterleavedIn>(p0), x1 = load_as<kInterleavedIn>(p1),
+                 x2 = load_as<kInterleavedIn>(p2), x3 = load_as<kInterleavedIn>(p3);
             if constexpr (kForward) {
-                const V t = rotate(b, f[g]);
-                store(p + h, wasm_i32x4_sub(a, t));
-                store(p, wasm_i32x4_add(a, t));
+                forward_pair(x0, x2, w);
+                forward_pair(x1, x3, w);
+                forward_pair(x0, x1, u);
+                forward_pair(x2, x3, v);
             } else {
-                store(p, wasm_i32x4_add(a, b));
-                store(p + h, rotate(wasm_i32x4_sub(a, b), f[g]));
+                inverse_pair(x0, x1, u);
+                inverse_pair(x2, x3, v);
+                inverse_pair(x0, x2, w);
+                inverse_pair(x1, x3, w);
             }
+            store_as<kInterleavedOut>(p0, x0);
+            store_as<kInterleavedOut>(p1, x1);
+            store_as<kInterleavedOut>(p2, x2);
+            store_as<kInterleavedOut>(p3, x3);
         }
     }
 }
 
-// The span 1's factors for groups 2k and 2k + 1, k < n/4, into f, by a
-// function of their own, so that the span 1 loads them as opaque vectors.
-template <bool kForward>
-__attribute__((noinline)) void span1_factors(const ComplexQ15 *twiddle, int32_t n, Twiddle *f) {
-    for (int32_t k = 0; 4 * k < n; ++k) f[k] = kForward ? conj_factors(widen2(twiddle + 2 * k)) : factors(widen2(twiddle + 2 * k));
+// The spans 4, 2 and 1, eight words e0..e3 f0..f3 (span-4 group k) per turn.
+// Span 4 pairs the quads e and f; span 2 regroups them into [e0 e1 f0 f1]
+// and [e2 e3 f2 f3] (twiddles 2k, 2k, 2k+1, 2k+1), span 1 those into
+// [e0 e2 f0 f2] and [e1 e3 f1 f3] (twiddles 4k .. 4k+3). The forward
+// transform runs them in this order and writes the words interleaved: a 4 x 4
+// transposition of the last two quads' re and im.
+void forward_narrow(ComplexQ31 *buf, const ComplexQ15 *twiddle) {
+    for (int32_t k = 0; 8 * k < kN; ++k) {
+        ComplexQ31 *p = buf + 8 * k;
+        Quad e = load_quad(p), f = load_quad(p + 4);
+        forward_pair(e, f, factors1<true>(twiddle + k));
+        Quad a = shuffle<0, 1, 4, 5>(e, f), b = shuffle<2, 3, 6, 7>(e, f);
+        forward_pair(a, b, factors2<true>(twiddle + 2 * k));
+        Quad x = shuffle<0, 4, 2, 6>(a, b), y = shuffle<1, 5, 3, 7>(a, b);
+        forward_pair(x, y, factors4<true>(twiddle + 4 * k));
+        const V s0 = wasm_i32x4_shuffle(x.re, x.im, 0, 4, 1, 5), s1 = wasm_i32x4_shuffle(x.re, x.im, 2, 6, 3, 7);
+        const V s2 = wasm_i32x4_shuffle(y.re, y.im, 0, 4, 1, 5), s3 = wasm_i32x4_shuffle(y.re, y.im, 2, 6, 3, 7);
+        wasm_v128_store(p, wasm_i64x2_shuffle(s0, s2, 0, 2));
+        wasm_v128_store(p + 2, wasm_i64x2_shuffle(s0, s2, 1, 3));
+        wasm_v128_store(p + 4, wasm_i64x2_shuffle(s1, s3, 0, 2));
+        wasm_v128_store(p + 6, wasm_i64x2_shuffle(s1, s3, 1, 3));
+    }
 }
 
-// The span 1 (n/2 groups of one butterfly each), two groups per turn:
-// [a0 b0] [a1 b1] regroup into [a0 a1] and [b0 b1].
-template <bool kForward>
-void span1(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
-    Twiddle f[128];  // n <= 512
-    span1_factors<kForward>(twiddle, n, f);
-    for (int32_t k = 0; 4 * k < n; ++k) {
-        ComplexQ31 *p = buf + 4 * k;
-        const V v0 = load(p), v1 = load(p + 2);
-        const V a = wasm_i32x4_shuffle(v0, v1, 0, 1, 4, 5), b = wasm_i32x4_shuffle(v0, v1, 2, 3, 6, 7);
-        V x, y;
-        if constexpr (kForward) {
-            const V t = rotate(b, f[k]);
-            x = wasm_i32x4_add(a, t);
-            y = wasm_i32x4_sub(a, t);
-        } else {
-            x = wasm_i32x4_add(a, b);
-            y = rotate(wasm_i32x4_sub(a, b), f[k]);
-        }
-        store(p, wasm_i32x4_shuffle(x, y, 0, 1, 4, 5));
-        store(p + 2, wasm_i32x4_shuffle(x, y, 2, 3, 6, 7));
+// The inverse: the same regroupings undone in reverse, spans 1, 2, 4, from
+// interleaved words.
+void inverse_narrow(ComplexQ31 *buf, const ComplexQ15 *twiddle) {
+    for (int32_t k = 0; 8 * k < kN; ++k) {
+        ComplexQ31 *p = buf + 8 * k;
+        const V v0 = wasm_v128_load(p), v1 = wasm_v128_load(p + 2), v2 = wasm_v128_load(p + 4),
+                v3 = wasm_v128_load(p + 6);
+        const V s0 = wasm_i64x2_shuffle(v0, v1, 0, 2), s1 = wasm_i64x2_shuffle(v0, v1, 1, 3);
+        const V s2 = wasm_i64x2_shuffle(v2, v3, 0, 2), s3 = wasm_i64x2_shuffle(v2, v3, 1, 3);
+        Quad x = {wasm_i32x4_shuffle(s0, s2, 0, 2, 4, 6), wasm_i32x4_shuffle(s0, s2, 1, 3, 5, 7)};
+        Quad y = {wasm_i32x4_shuffle(s1, s3, 0, 2, 4, 6), wasm_i32x4_shuffle(s1, s3, 1, 3, 5, 7)};
+        inverse_pair(x, y, factors4<false>(twiddle + 4 * k));
+        Quad a = shuffle<0, 4, 2, 6>(x, y), b = shuffle<1, 5, 3, 7>(x, y);
+        inverse_pair(a, b, factors2<false>(twiddle + 2 * k));
+        Quad e = shuffle<0, 1, 4, 5>(a, b), f = shuffle<2, 3, 6, 7>(a, b);
+        inverse_pair(e, f, factors1<false>(twiddle + k));
+        store_quad(p, e);
+        store_quad(p + 4, f);
     }
+}
+
+bool fast_case(int32_t n, const ComplexQ15 *twiddle) {
+    return n == kN && twiddle == az_fft_radix2_sp_twiddle_512 && g_usable;
 }
 
 }  // namespace
 
-// Forward DIT, spans n/2 .. 1; lengths below 4 (and above the chain's 512)
-// go to the portable kernel.
+// Forward DIT, spans 256 .. 1.
 void fft_forward_wasm(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
-    if (n < 4 || n > 512) {
+    if (!fast_case(n, twiddle)) {
         az_fft_radix2_dit_sp(buf, n, twiddle);
         return;
     }
-    Twiddle f[128];
-    wide_factors<true>(twiddle, n / 4, f);
-    for (int32_t h = n / 2, groups = 1; h >= 2; h /= 2, groups *= 2) wide<true>(buf, h, groups, f);
-    span1<true>(buf, n, twiddle);
+    wide_stages2<true, true, false>(buf, 256, 1, twiddle);
+    wide_stages2<true, false, false>(buf, 64, 4, twiddle);
+    wide_stages2<true, false, false>(buf, 16, 16, twiddle);
+    forward_narrow(buf, twiddle);
 }
 
-// Inverse DIF, spans 1 .. n/2.
+// Inverse DIF, spans 1 .. 256.
 void fft_inverse_wasm(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
-    if (n < 4 || n > 512) {
+    if (!fast_case(n, twiddle)) {
         az_ifft_radix2_dif_sp(buf, n, twiddle);
         return;
     }
-    span1<false>(buf, n, twiddle);
-    Twiddle f[128];
-    wide_factors<false>(twiddle, n / 4, f);
-    for (int32_t h = 2, groups = n / 4; groups >= 1; h *= 2, groups /= 2) wide<false>(buf, h, groups, f);
+    inverse_narrow(buf, twiddle);
+    wide_stages2<false, false, false>(buf, 16, 16, twiddle);
+    wide_stages2<false, false, false>(buf, 64, 4, twiddle);
+    wide_stages2<false, false, true>(buf, 256, 1, twiddle);
 }
 
 }  // namespace az

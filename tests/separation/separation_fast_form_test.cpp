@@ -131,8 +131,9 @@ TEST(SeparationFastForm, DivisionEqualsRestoringLoop) {
 
 // The two assembly bin loops against the portable band statistics with
 // their averaging and the centre bins, on extreme words (sums that wrap,
-// -2^31 gains and scales), every length up to 41 bins and none; no word
-// past the band written, no other band's averages changed.
+// -2^31 gains and scales, the scale 0x7FFFFFFF), every length up to 41
+// bins and none; no word past the band written, no other band's averages
+// changed.
 TEST(SeparationFastForm, BinLoopsEqualPortable) {
     constexpr int32_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
     const int32_t extremes[] = {kMin, kMax, 0, -1, 1, 0x40000000};
@@ -164,7 +165,8 @@ TEST(SeparationFastForm, BinLoopsEqualPortable) {
         ASSERT_EQ(0, std::memcmp(&want_avg, &got[1], sizeof want_avg)) << n;
         ASSERT_EQ(0, std::memcmp(want_st.get(), st.get(), sizeof *st)) << n;
 
-        const int32_t g = word(), scale = word();
+        // Every other trial the centre's own scale, which has a path of its own.
+        const int32_t g = word(), scale = trial % 2 == 0 ? kMax : word();
         std::vector<ComplexQ31> got_out(43, ComplexQ31{5, 5});
         az_sep_centre_bins_armv5e(got_out.data(), l.data(), r.data(), n, g, scale);
         for (int32_t k = 0; k < n; ++k) {

@@ -8,10 +8,13 @@ import { Library, Stream } from './core.js';
 
 export { parseWav, encodeWav } from './wav.js';
 
-// A module of one SIMD instruction (i8x16.popcnt): valid where the engine
-// has WebAssembly SIMD. AZ_PORTABLE=1 in node's environment takes the
-// portable build all the same, as it selects the portable kernels natively.
-const SIMD_PROBE = Uint8Array.of(0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11);
+// A module of one SIMD instruction (i8x16.popcnt) and one bulk memory copy
+// (memory.copy), the two features the SIMD build uses beyond the portable
+// one: valid where the engine has both. AZ_PORTABLE=1 in node's
+// environment takes the portable build all the same, as it selects the
+// portable kernels natively.
+const SIMD_PROBE = Uint8Array.of(0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 5, 3, 1, 0, 0,
+  10, 20, 1, 18, 0, 65, 0, 65, 0, 65, 0, 252, 10, 0, 0, 65, 0, 253, 15, 253, 98, 11);
 const useSimd = WebAssembly.validate(SIMD_PROBE) && globalThis.process?.env?.AZ_PORTABLE !== '1';
 
 async function compileLibrary(url) {
