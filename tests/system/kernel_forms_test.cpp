@@ -370,10 +370,17 @@ TEST(KernelForms, EveryFormOfEveryTierEqualsPortableAndKeepsRegisters) {
     if constexpr (aztest::kCheckedAsmEntries) {
 #if defined(AZ_CHECKED_ASM_ENTRIES)
         // The entries no form calls from C++ (the separation's and the
-        // mix's assembly branch to them); their own tests are
-        // SeparationFastForm.QuotientEqualsPortable and MixExact.
+        // mix's assembly reach them themselves); their own tests are
+        // SeparationFastForm's QuotientEqualsPortable, BinLoopsEqualPortable
+        // and DivisionEqualsRestoringLoop, and MixExact.
         const az::BandStats none{};
         (void)az::gain_quotient_armv5e(none, none);
+        ComplexQ31 bin{1, 2};
+        az::BandStats stats[2];
+        int64_t avg[4 * AZ_MAX_BANDS] = {};
+        (void)az_sep_band_stats_armv5e(&bin, &bin, 1, avg, stats);
+        az_sep_centre_bins_armv5e(&bin, &bin, &bin, 1, 1, 1);
+        EXPECT_EQ(az_sep_div31_armv5e(1, 2), 0x40000000);
         const az::ExactGain gains[2] = {az::exact_gain(0.5f), az::exact_gain(3.0f)};
         EXPECT_EQ(az_mix_exact_armv5e(-7, 5, gains), 11);
         EXPECT_EQ(az_checked_fault, 0u);
