@@ -9,7 +9,8 @@
 //   bins 255..1, two mirrored bins per vector (their order swapped, the
 //   imaginary parts negated, wrapping as neg32);
 // - the overlap-add (az_overlabadd): the products >> 31, low word (a logical
-//   shift leaves the same bits 31..62), added to the history wrapping.
+//   shift leaves the same bits 31..62), added to the history wrapping; with
+//   one output (the chain's centre) only the real parts are multiplied.
 #if defined(AZ_WASM_SIMD_FAST_FORMS)
 
 #include <wasm_simd128.h>
@@ -63,6 +64,16 @@ void windowed4(const ComplexQ31 *bins, const int32_t *w, v128_t &re, v128_t &im)
     im = wasm_i32x4_shuffle(t0, t1, 1, 3, 5, 7);
 }
 
+// The real parts of bins i .. i + 3 of a frame times the window words
+// w[0..3], >> 31: one product per word, the window words in line with the
+// gathered real parts.
+v128_t windowed_re4(const ComplexQ31 *bins, const int32_t *w) {
+    const v128_t win = wasm_v128_load(w);
+    const v128_t re = wasm_i32x4_shuffle(wasm_v128_load(bins), wasm_v128_load(bins + 2), 0, 2, 4, 6);
+    return low_words(wasm_u64x2_shr(wasm_i64x2_extmul_low_i32x4(re, win), 31),
+                     wasm_u64x2_shr(wasm_i64x2_extmul_high_i32x4(re, win), 31));
+}
+
 }  // namespace
 
 void fill_wasm(const int32_t *left, const int32_t *right, ComplexQ31 *dst, const int32_t *win) {
@@ -79,16 +90,23 @@ void fill_wasm(const int32_t *left, const int32_t *right, ComplexQ31 *dst, const
 
 void overlap_add_wasm(int32_t *outA, int32_t *outB, int32_t *histA, int32_t *histB, const ComplexQ31 *spectrum,
                       const int32_t *win) {
+    if (outB == nullptr) {
+        // One output (the chain's centre): the imaginary parts are not read.
+        for (int i = 0; i < 256; i += 4) {
+            const v128_t re = windowed_re4(spectrum + i, win + i);
+            wasm_v128_store(outA + i, wasm_i32x4_add(wasm_v128_load(histA + i), re));
+            wasm_v128_store(histA + i, windowed_re4(spectrum + 256 + i, win + 256 + i));
+        }
+        return;
+    }
     for (int i = 0; i < 256; i += 4) {
         v128_t re, im, next_re, next_im;
         windowed4(spectrum + i, win + i, re, im);
         windowed4(spectrum + 256 + i, win + 256 + i, next_re, next_im);
         wasm_v128_store(outA + i, wasm_i32x4_add(wasm_v128_load(histA + i), re));
         wasm_v128_store(histA + i, next_re);
-        if (outB != nullptr) {
-            wasm_v128_store(outB + i, wasm_i32x4_add(wasm_v128_load(histB + i), im));
-            wasm_v128_store(histB + i, next_im);
-        }
+        wasm_v128_store(outB + i, wasm_i32x4_add(wasm_v128_load(histB + i), im));
+        wasm_v128_store(histB + i, next_im);
     }
 }
 
