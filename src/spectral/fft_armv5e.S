@@ -238,17 +238,17 @@ FUNC az_fft_fwd_first2_armv5e
 @ second operand's register, never its first (ARMv5TE's rule). After the
 @ last product br, bi and wr are free and the next twiddle words (n1-n3)
 @ are loaded into them.
-        .macro  FWD_BF2 ar, ai, br, bi, wr, wi, wm, pa, pm, n1, n2, n3
-        smull   r0, \wi, \bi, \wi       @ b.im w.im
+        .macro  FWD_BF2 ar, ai, br, bi, wr, wi, wm, pa, pm, n1, n2, n3, lo=r0
+        smull   \lo, \wi, \bi, \wi       @ b.im w.im
         .ifnb   \pa
         rsb     \pa, \pm, \pa, lsl #1
         .endif
-        smlal   r0, \wi, \br, \wr       @ + b.re w.re = t.re
+        smlal   \lo, \wi, \br, \wr       @ + b.re w.re = t.re
         sub     \wi, \ar, \wi, lsl #17
-        sub     \wi, \wi, r0, lsr #15   @ b'.re = a.re - t.re
-        smull   r0, \wm, \br, \wm       @ b.re (-w.im)
+        sub     \wi, \wi, \lo, lsr #15   @ b'.re = a.re - t.re
+        smull   \lo, \wm, \br, \wm       @ b.re (-w.im)
         rsb     \ar, \wi, \ar, lsl #1   @ a'.re = 2a.re - b'.re
-        smlal   r0, \wm, \bi, \wr       @ + b.im w.re = t.im
+        smlal   \lo, \wm, \bi, \wr       @ + b.im w.re = t.im
         .ifnb   \n3
         ldmia   lr!, {\n1, \n2, \n3}
         .else
@@ -257,7 +257,7 @@ FUNC az_fft_fwd_first2_armv5e
         .endif
         .endif
         sub     \wm, \ai, \wm, lsl #17
-        sub     \wm, \wm, r0, lsr #15   @ b'.im
+        sub     \wm, \wm, \lo, lsr #15   @ b'.im
         .endm
 
 @ One block: x0 = r1/r2, x1 = r3/r4, x2 = r6/r7, x3 = r10/r11 in; out
@@ -291,6 +291,52 @@ FUNC az_fft_fwd_last2_armv5e
         add     sp, sp, #4
         pop     {r4-r11, pc}
         .size   az_fft_fwd_last2_armv5e, . - az_fft_fwd_last2_armv5e
+
+@ The stages of spans 8 and 4 together, in the same four-point blocks and
+@ butterflies as the spans 2 and 1: x0..x3 = buf[16g + j + 4k], j < 4, the
+@ twiddle words of group g as in those blocks (the four blocks of a group
+@ read the same record). Points by LDRD/STRD at offsets from r12, so buf
+@ must be 8-byte aligned. Registers: x0 = r2/r3, x1 = r4/r5, x2 = r6/r7,
+@ x3 = r10/r11 in; out x0 r2/r3, x1 r6/r7, x2 r8/r9, x3 r10/r11; r1 the
+@ twiddle's real part throughout, r0 the low accumulator word.
+        .macro  FWD_PAIR4_BLOCK step, back
+        ldmia   lr!, {r1, r8, r9}
+        ldrd    r2, r3, [r12]
+        ldrd    r4, r5, [r12, #32]
+        ldrd    r6, r7, [r12, #64]
+        ldrd    r10, r11, [r12, #96]
+        FWD_BF2 r2, r3, r6, r7, r1, r8, r9, , , r6, r7
+        FWD_BF2 r4, r5, r10, r11, r1, r6, r7, r3, r9, r1, r10, r11
+        FWD_BF2 r8, r9, r6, r7, r1, r10, r11, r5, r7, r1, r6, r7
+        FWD_BF2 r2, r3, r4, r5, r1, r6, r7, r9, r11
+        rsb     r3, r7, r3, lsl #1
+        strd    r6, r7, [r12, #32]
+        strd    r8, r9, [r12, #64]
+        strd    r10, r11, [r12, #96]
+        strd    r2, r3, [r12], #\step
+        .if     \back
+        sub     lr, lr, #44             @ the group's record again
+        .endif
+        .endm
+
+@ void az_fft_fwd_pair4_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t groups)
+@ tw = the record of group 0 (az_fft_fwd_last2_armv5e's layout).
+FUNC az_fft_fwd_pair4_armv5e
+        push    {r4-r11, lr}
+        add     r2, r0, r2, lsl #7
+        mov     r12, r0
+        mov     lr, r1
+        push    {r2}
+1:      FWD_PAIR4_BLOCK 8, 1
+        FWD_PAIR4_BLOCK 8, 1
+        FWD_PAIR4_BLOCK 8, 1
+        FWD_PAIR4_BLOCK 104, 0
+        ldr     r0, [sp]
+        cmp     r12, r0
+        bne     1b
+        add     sp, sp, #4
+        pop     {r4-r11, pc}
+        .size   az_fft_fwd_pair4_armv5e, . - az_fft_fwd_pair4_armv5e
 
 @ --- inverse (decimation in frequency): a' = a + b, b' = (a - b) w ---
 
@@ -460,25 +506,32 @@ FUNC az_fft_inv_last2_armv5e
 @ a' = a + b in (ar, ai), d = a - b in (br, bi), b' = d w in (wm, wi).
 @ With own=0 the real sums were formed earlier; fa/fb, when given, are
 @ another butterfly's real pair whose sums fill the multiply interlocks.
-        .macro  INV_BF2 ar, ai, br, bi, wr, wi, wm, own, fa, fb, n1, n2, n3
-        .if     \own
+@ open=1 leaves b'.re as its accumulator (wm high word, lo low word) for the
+@ next butterfly, whose acc=1 takes that b.re in its real sums directly
+@ (three operations instead of the two of b'.re and its two sums).
+        .macro  INV_BF2 ar, ai, br, bi, wr, wi, wm, own, fa, fb, n1, n2, n3, lo=r0, open=0, acc=0
+        .if     \acc
+        sub     \br, \ar, \br, lsl #17
+        sub     \br, \br, \lo, lsr #15   @ d.re = a.re - b.re, b.re still in its accumulator
+        rsb     \ar, \br, \ar, lsl #1   @ a'.re = 2a.re - d.re
+        .elseif \own
         add     \ar, \ar, \br
         sub     \br, \ar, \br, lsl #1   @ d.re
         .endif
-        smull   r0, \wi, \br, \wi       @ d.re w.im
+        smull   \lo, \wi, \br, \wi       @ d.re w.im
         add     \ai, \ai, \bi
         sub     \bi, \ai, \bi, lsl #1   @ d.im
-        smlal   r0, \wi, \bi, \wr       @ + d.im w.re
+        smlal   \lo, \wi, \bi, \wr       @ + d.im w.re
         .ifnb   \fa
         add     \fa, \fa, \fb
         .endif
         mov     \wi, \wi, lsl #17
-        orr     \wi, \wi, r0, lsr #15   @ b'.im
-        smull   r0, \wm, \bi, \wm       @ d.im (-w.im)
+        orr     \wi, \wi, \lo, lsr #15   @ b'.im
+        smull   \lo, \wm, \bi, \wm       @ d.im (-w.im)
         .ifnb   \fa
         sub     \fb, \fa, \fb, lsl #1
         .endif
-        smlal   r0, \wm, \br, \wr       @ + d.re w.re
+        smlal   \lo, \wm, \br, \wr       @ + d.re w.re
         .ifnb   \n3
         ldmia   lr!, {\n1, \n2, \n3}
         .else
@@ -486,8 +539,10 @@ FUNC az_fft_inv_last2_armv5e
         ldmia   lr!, {\n1, \n2}
         .endif
         .endif
+        .if     \open == 0
         mov     \wm, \wm, lsl #17
-        orr     \wm, \wm, r0, lsr #15   @ b'.re
+        orr     \wm, \wm, \lo, lsr #15   @ b'.re
+        .endif
         .endm
 
 @ One block: x0 = r1/r2, x1 = r5/r6, x2 = r7/r8, x3 = r9/r10 in; out
@@ -498,8 +553,8 @@ FUNC az_fft_inv_last2_armv5e
         ldmia   lr!, {r3, r4, r11}
         ldmia   r12, {r1, r2, r5, r6, r7, r8, r9, r10}
         INV_BF2 r1, r2, r5, r6, r11, r4, r3, 1, r7, r9, r5, r6, r11
-        INV_BF2 r7, r8, r9, r10, r11, r6, r5, 0, r1, r7, r9, r10, r11
-        INV_BF2 r3, r4, r5, r6, r11, r10, r9, 1, , , r5, r6
+        INV_BF2 r7, r8, r9, r10, r11, r6, r5, 0, r1, r7, r9, r10, r11, open=1
+        INV_BF2 r3, r4, r5, r6, r11, r10, r9, 1, , , r5, r6, acc=1
         INV_BF2 r1, r2, r7, r8, r11, r6, r5, 0
         stmia   r12!, {r1, r2, r3, r4, r5, r6, r9, r10}
         .endm
@@ -520,5 +575,49 @@ FUNC az_fft_inv_first2_armv5e
         add     sp, sp, #4
         pop     {r4-r11, pc}
         .size   az_fft_inv_first2_armv5e, . - az_fft_inv_first2_armv5e
+
+@ The stages of spans 4 and 8 together, in the blocks and butterflies of
+@ the spans 1 and 2: x0..x3 = buf[16g + j + 4k], j < 4, the twiddle words
+@ of group g as there (read four times). LDRD/STRD: buf 8-byte aligned.
+@ Registers: x0 = r8/r9, x1 = r2/r3, x2 = r10/r11, x3 = r4/r5 in; out x0
+@ r8/r9, x1 r0/r1, x2 r2/r3, x3 r4/r5; r7 the twiddle's real part, r6 the
+@ low accumulator word.
+        .macro  INV_PAIR4_BLOCK step, back
+        ldmia   lr!, {r0, r1, r7}
+        ldrd    r8, r9, [r12]
+        ldrd    r2, r3, [r12, #32]
+        ldrd    r10, r11, [r12, #64]
+        ldrd    r4, r5, [r12, #96]
+        INV_BF2 r8, r9, r2, r3, r7, r1, r0, 1, r10, r4, r2, r3, r7, lo=r6
+        INV_BF2 r10, r11, r4, r5, r7, r3, r2, 0, r8, r10, r4, r5, r7, lo=r6, open=1
+        INV_BF2 r0, r1, r2, r3, r7, r5, r4, 1, , , r2, r3, lo=r6, acc=1
+        INV_BF2 r8, r9, r10, r11, r7, r3, r2, 0, lo=r6
+        strd    r0, r1, [r12, #32]
+        strd    r2, r3, [r12, #64]
+        strd    r4, r5, [r12, #96]
+        strd    r8, r9, [r12], #\step
+        .if     \back
+        sub     lr, lr, #44
+        .endif
+        .endm
+
+@ void az_fft_inv_pair4_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t groups)
+@ tw = the record of group 0 (az_fft_inv_first2_armv5e's layout).
+FUNC az_fft_inv_pair4_armv5e
+        push    {r4-r11, lr}
+        add     r2, r0, r2, lsl #7
+        mov     r12, r0
+        mov     lr, r1
+        push    {r2}
+1:      INV_PAIR4_BLOCK 8, 1
+        INV_PAIR4_BLOCK 8, 1
+        INV_PAIR4_BLOCK 8, 1
+        INV_PAIR4_BLOCK 104, 0
+        ldr     r0, [sp]
+        cmp     r12, r0
+        bne     1b
+        add     sp, sp, #4
+        pop     {r4-r11, pc}
+        .size   az_fft_inv_pair4_armv5e, . - az_fft_inv_pair4_armv5e
 
         .section .note.GNU-stack, "", %progbits

@@ -10,6 +10,8 @@
 // the unit twiddles take the general products, which are exact for them
 // too).
 // Any other length or twiddle table goes to the portable kernels.
+#include <cstdint>
+
 #include "tovelin_audiozoom.h"
 #include "kernels.h"
 
@@ -23,6 +25,7 @@ void az_fft_fwd_groups4_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups)
 void az_fft_fwd_groups8_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
 void az_fft_fwd_groups16_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
 void az_fft_fwd_first2_armv5e(ComplexQ31 *buf);
+void az_fft_fwd_pair4_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t groups);
 void az_fft_fwd_last2_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t blocks);
 void az_fft_inv_run_armv5e(ComplexQ31 *a, int32_t h, const int32_t *w3);
 void az_fft_inv_unit0_armv5e(ComplexQ31 *a, int32_t h);
@@ -32,6 +35,7 @@ void az_fft_inv_groups8_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups)
 void az_fft_inv_groups16_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
 void az_fft_inv_last2_armv5e(ComplexQ31 *buf);
 void az_fft_inv_first2_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t blocks);
+void az_fft_inv_pair4_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t groups);
 }
 
 namespace az {
@@ -81,6 +85,39 @@ bool fast_case(int32_t n, const ComplexQ15 *twiddle) {
     return n == 512 && twiddle == az_fft_radix2_sp_twiddle_512 && g_tw3.usable;
 }
 
+// One stage of span h (4 to 64; groups = 256 / h) on its own.
+void fwd_stage(ComplexQ31 *buf, int32_t h, int32_t groups) {
+    az_fft_fwd_unit0_armv5e(buf, h);
+    az_fft_fwd_unit1_armv5e(buf + 2 * h, h);
+    if (h == 4) {
+        az_fft_fwd_groups4_armv5e(buf + 16, g_tw3.w[2], groups - 2);
+    } else if (h == 8) {
+        az_fft_fwd_groups8_armv5e(buf + 32, g_tw3.w[2], groups - 2);
+    } else if (h == 16) {
+        az_fft_fwd_groups16_armv5e(buf + 64, g_tw3.w[2], groups - 2);
+    } else {
+        for (int32_t g = 2; g < groups; ++g) az_fft_fwd_run_armv5e(buf + 2 * h * g, h, g_tw3.w[g]);
+    }
+}
+
+void inv_stage(ComplexQ31 *buf, int32_t h, int32_t groups) {
+    az_fft_inv_unit0_armv5e(buf, h);
+    az_fft_inv_unit1_armv5e(buf + 2 * h, h);
+    if (h == 4) {
+        az_fft_inv_groups4_armv5e(buf + 16, g_tw3.w[2], groups - 2);
+    } else if (h == 8) {
+        az_fft_inv_groups8_armv5e(buf + 32, g_tw3.w[2], groups - 2);
+    } else if (h == 16) {
+        az_fft_inv_groups16_armv5e(buf + 64, g_tw3.w[2], groups - 2);
+    } else {
+        for (int32_t g = 2; g < groups; ++g) az_fft_inv_run_armv5e(buf + 2 * h * g, h, g_tw3.w[g]);
+    }
+}
+
+// The paired spans 8 and 4 load and store by LDRD/STRD, which ARMv5TE
+// defines for 8-byte aligned addresses only.
+bool aligned8(const ComplexQ31 *buf) { return (reinterpret_cast<uintptr_t>(buf) & 7u) == 0; }
+
 }  // namespace
 
 void fft_forward_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
@@ -89,18 +126,12 @@ void fft_forward_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
         return;
     }
     az_fft_fwd_first2_armv5e(buf);
-    for (int32_t h = 64, groups = 4; h >= 4; h /= 2, groups *= 2) {
-        az_fft_fwd_unit0_armv5e(buf, h);
-        az_fft_fwd_unit1_armv5e(buf + 2 * h, h);
-        if (h == 4) {
-            az_fft_fwd_groups4_armv5e(buf + 16, g_tw3.w[2], groups - 2);
-        } else if (h == 8) {
-            az_fft_fwd_groups8_armv5e(buf + 32, g_tw3.w[2], groups - 2);
-        } else if (h == 16) {
-            az_fft_fwd_groups16_armv5e(buf + 64, g_tw3.w[2], groups - 2);
-        } else {
-            for (int32_t g = 2; g < groups; ++g) az_fft_fwd_run_armv5e(buf + 2 * h * g, h, g_tw3.w[g]);
-        }
+    for (int32_t h = 64, groups = 4; h >= 16; h /= 2, groups *= 2) fwd_stage(buf, h, groups);
+    if (aligned8(buf)) {
+        az_fft_fwd_pair4_armv5e(buf, g_tw3.fwd_last2[0], 32);
+    } else {
+        fwd_stage(buf, 8, 32);
+        fwd_stage(buf, 4, 64);
     }
     az_fft_fwd_last2_armv5e(buf, g_tw3.fwd_last2[0], kBlocks);
 }
@@ -111,19 +142,13 @@ void fft_inverse_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
         return;
     }
     az_fft_inv_first2_armv5e(buf, g_tw3.inv_first2[0], kBlocks);
-    for (int32_t h = 4, groups = 64; groups >= 4; h *= 2, groups /= 2) {
-        az_fft_inv_unit0_armv5e(buf, h);
-        az_fft_inv_unit1_armv5e(buf + 2 * h, h);
-        if (h == 4) {
-            az_fft_inv_groups4_armv5e(buf + 16, g_tw3.w[2], groups - 2);
-        } else if (h == 8) {
-            az_fft_inv_groups8_armv5e(buf + 32, g_tw3.w[2], groups - 2);
-        } else if (h == 16) {
-            az_fft_inv_groups16_armv5e(buf + 64, g_tw3.w[2], groups - 2);
-        } else {
-            for (int32_t g = 2; g < groups; ++g) az_fft_inv_run_armv5e(buf + 2 * h * g, h, g_tw3.w[g]);
-        }
+    if (aligned8(buf)) {
+        az_fft_inv_pair4_armv5e(buf, g_tw3.inv_first2[0], 32);
+    } else {
+        inv_stage(buf, 4, 64);
+        inv_stage(buf, 8, 32);
     }
+    for (int32_t h = 16, groups = 16; groups >= 4; h *= 2, groups /= 2) inv_stage(buf, h, groups);
     az_fft_inv_last2_armv5e(buf);
 }
 
