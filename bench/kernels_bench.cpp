@@ -98,16 +98,19 @@ void bench_highpass3(benchmark::State &state) {
 }
 
 // The zoom mix of one block (zoom 2.5 of 4: centre 2.5, ambience 0.5),
-// mixed again in place each time (the values stay in the 16-bit range).
-void bench_mix_block(benchmark::State &state) {
+// mixed again in place each time (the values stay in the 16-bit range), by
+// the general mix or by the chain's mix of bounded inputs.
+void bench_mix(benchmark::State &state, az::kernel::mix_block *AzFastForms::*mix) {
     const azbench::FormsScope forms(state);
     std::vector<int32_t> l = noise(256, 19, 14), r = noise(256, 19, 15);
     const std::vector<int32_t> c = noise(256, 19, 16);
     for (auto _ : state) {
-        az_fast_forms().mix_block(l.data(), r.data(), c.data(), 256, 2.5f, 0.5f);
+        (az_fast_forms().*mix)(l.data(), r.data(), c.data(), 256, 2.5f, 0.5f);
         benchmark::ClobberMemory();
     }
 }
+void bench_mix_block(benchmark::State &state) { bench_mix(state, &AzFastForms::mix_block); }
+void bench_mix_block16(benchmark::State &state) { bench_mix(state, &AzFastForms::mix_block16); }
 
 // The limiter on one block at x * 8192, peaks above the ceiling (both
 // frames scaled).

@@ -11,6 +11,7 @@
 #include "conditioning/conditioning.h"
 #include "engine/engine.h"
 #include "fast_forms.h"
+#include "fixed_point.h"
 #include "fuzz_input.h"
 #include "tovelin_audiozoom.h"
 
@@ -77,6 +78,15 @@ void fuzz_mix_block(Run &r) {
     const float cg = r.in.f32(), ag = r.in.f32();
     r.port.mix_block(r.p.x, r.p.y, r.p.z, r.n, cg, ag);
     r.fast.mix_block(r.f.x, r.f.y, r.f.z, r.n, cg, ag);
+}
+// The bounded mix on its precondition: every word a 16-bit value.
+void fuzz_mix_block16(Run &r) {
+    const float cg = r.in.f32(), ag = r.in.f32();
+    for (int32_t *w : {r.p.x, r.p.y, r.p.z, r.f.x, r.f.y, r.f.z}) {
+        for (int32_t i = 0; i < r.n; ++i) w[i] = az::asr32(w[i], 16);
+    }
+    r.port.mix_block16(r.p.x, r.p.y, r.p.z, r.n, cg, ag);
+    r.fast.mix_block16(r.f.x, r.f.y, r.f.z, r.n, cg, ag);
 }
 void fuzz_highpass3(Run &r) {
     AzBiquadState sp[3], sf[3];

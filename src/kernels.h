@@ -67,6 +67,11 @@
     X(mix_block, void, (int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,      \
                         float ambient_gain),                                                                   \
       az::mix_block_portable)                                                                                  \
+    /* The mix of inputs already bounded to 16-bit values (the chain's, after the high-pass saturated them):   \
+       the same result; a form may rely on |x| <= 32768 and skip checking the block. */                       \
+    X(mix_block16, void, (int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,    \
+                          float ambient_gain),                                                                 \
+      az::mix_block16_portable)                                                                                \
     /* The look-ahead limiter of one block, n (even, <= 256) samples of left and right at x * 8192, pair 0   \
        or 1, Q15 window. */                                                                                    \
     X(limiter, void, (AzCntrState &st, const int16_t *window, int32_t *left, int32_t *right, int32_t n,        \
@@ -122,16 +127,17 @@
 #define AZ_FORMS_avx2(F)                                                                                       \
     F(avx2, fill) F(avx2, fft_forward) F(avx2, fft_inverse) F(avx2, bit_reverse) F(avx2, split)                \
     F(avx2, cpx_conj) F(avx2, overlap_add) F(avx2, separation) F(avx2, highpass3) F(avx2, mix_block)           \
-    F(avx2, limiter) F(avx2, shift_right_pair) F(avx2, shift_left_pair) F(avx2, shift_left)                    \
-    F(avx2, delay_subtract_to16) F(avx2, restore_to_output) F(avx2, from_host16) F(avx2, to_host16)
+    F(avx2, mix_block16) F(avx2, limiter) F(avx2, shift_right_pair) F(avx2, shift_left_pair)                   \
+    F(avx2, shift_left) F(avx2, delay_subtract_to16) F(avx2, restore_to_output) F(avx2, from_host16)           \
+    F(avx2, to_host16)
 
 // 32-bit ARM with the ARMv5TE DSP multiplies (src/*/*_armv5e.cpp, *_armv5e.S).
 #define AZ_FORMS_armv5e(F)                                                                                     \
     F(armv5e, fill) F(armv5e, fft_forward) F(armv5e, fft_inverse) F(armv5e, bit_reverse) F(armv5e, split)      \
     F(armv5e, cpx_conj) F(armv5e, overlap_add) F(armv5e, separation) F(armv5e, highpass3)                      \
-    F(armv5e, mix_block) F(armv5e, limiter) F(armv5e, shift_right_pair) F(armv5e, shift_left_pair)             \
-    F(armv5e, shift_left) F(armv5e, delay_subtract_to16) F(armv5e, restore_to_output)                          \
-    F(armv5e, from_host16) F(armv5e, to_host16)
+    F(armv5e, mix_block) F(armv5e, mix_block16) F(armv5e, limiter) F(armv5e, shift_right_pair)                 \
+    F(armv5e, shift_left_pair) F(armv5e, shift_left) F(armv5e, delay_subtract_to16)                            \
+    F(armv5e, restore_to_output) F(armv5e, from_host16) F(armv5e, to_host16)
 
 #if defined(AZ_ARMV7_FAST_FORMS)
 // ARMv7-A NEON (src/*/*_neon.cpp through neon_armv7.h) over the ARMv5TE
@@ -141,9 +147,9 @@
 // beating both the ARMv5TE and the NEON form.
 #define AZ_FORMS_neon(F)                                                                                       \
     F(neon, fill) F(neon, fft_forward) F(neon, fft_inverse) F(neon, split) F(neon, cpx_conj)                   \
-    F(neon, overlap_add) F(neon, separation) F(neon, highpass3) F(neon, mix_block) F(neon, limiter)            \
-    F(neon, shift_right_pair) F(neon, shift_left_pair) F(neon, shift_left) F(neon, delay_subtract_to16)        \
-    F(neon, restore_to_output) F(portable, from_host16) F(portable, to_host16)
+    F(neon, overlap_add) F(neon, separation) F(neon, highpass3) F(neon, mix_block) F(neon, mix_block16)        \
+    F(neon, limiter) F(neon, shift_right_pair) F(neon, shift_left_pair) F(neon, shift_left)                    \
+    F(neon, delay_subtract_to16) F(neon, restore_to_output) F(portable, from_host16) F(portable, to_host16)
 #else
 // AArch64 Advanced SIMD (src/*/*_neon.cpp); the limiter is the fused C++
 // one (limiter_fused.cpp), which the compiler vectorises into fewer
@@ -151,15 +157,17 @@
 #define AZ_FORMS_neon(F)                                                                                       \
     F(neon, fill) F(neon, fft_forward) F(neon, fft_inverse) F(neon, bit_reverse) F(neon, split)                \
     F(neon, cpx_conj) F(neon, overlap_add) F(neon, separation) F(neon, highpass3) F(neon, mix_block)           \
-    F(fused, limiter) F(neon, shift_right_pair) F(neon, shift_left_pair) F(neon, shift_left)                   \
-    F(neon, delay_subtract_to16) F(neon, restore_to_output) F(neon, from_host16) F(neon, to_host16)
+    F(neon, mix_block16) F(fused, limiter) F(neon, shift_right_pair) F(neon, shift_left_pair)                  \
+    F(neon, shift_left) F(neon, delay_subtract_to16) F(neon, restore_to_output) F(neon, from_host16)           \
+    F(neon, to_host16)
 #endif
 // WebAssembly SIMD128 (src/*/*_wasm.cpp).
 #define AZ_FORMS_wasm(F)                                                                                       \
     F(wasm, fill) F(wasm, fft_forward) F(wasm, fft_inverse) F(wasm, bit_reverse) F(wasm, split)                \
     F(wasm, cpx_conj) F(wasm, overlap_add) F(wasm, separation) F(wasm, highpass3) F(wasm, limiter)             \
-    F(wasm, mix_block) F(wasm, shift_right_pair) F(wasm, shift_left_pair) F(wasm, shift_left)                  \
-    F(wasm, delay_subtract_to16) F(wasm, restore_to_output) F(wasm, from_host16) F(wasm, to_host16)
+    F(wasm, mix_block) F(wasm, mix_block16) F(wasm, shift_right_pair) F(wasm, shift_left_pair)                 \
+    F(wasm, shift_left) F(wasm, delay_subtract_to16) F(wasm, restore_to_output) F(wasm, from_host16)           \
+    F(wasm, to_host16)
 // clang-format on
 
 namespace az {
@@ -176,6 +184,7 @@ AZ_KERNELS(AZ_KERNEL_SIGNATURE)
 kernel::separation separation_portable;
 kernel::highpass3 highpass3_portable;
 kernel::mix_block mix_block_portable;
+kernel::mix_block16 mix_block16_portable;
 kernel::limiter limiter_portable;
 kernel::shift_right_pair shift_right_pair_portable;
 kernel::shift_right shift_right_portable;

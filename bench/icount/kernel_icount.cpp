@@ -110,7 +110,11 @@ void measured_pass(AudioZoomInstance *inst, const int32_t *left, const int32_t *
     AZ_MEASURE(highpass3, f.highpass3(channels, kFrames, inst->hpf_coef, az::process_context.highpass));
     const float centre_gain = getCenterGain(inst->zoom_max, inst->zoom_pos);
     const float ambient_gain = getAmbientGain(inst->zoom_max, inst->zoom_pos);
+    static int32_t l16b[kFrames], r16b[kFrames];  // the bounded mix on copies
+    std::memcpy(l16b, l16, sizeof l16b);
+    std::memcpy(r16b, r16, sizeof r16b);
     AZ_MEASURE(mix_block, f.mix_block(l16, r16, c16, kFrames, centre_gain, ambient_gain));
+    AZ_MEASURE(mix_block16, f.mix_block16(l16b, r16b, c16, kFrames, centre_gain, ambient_gain));
     for (int i = 0; i < kFrames; ++i) {
         l16[i] = az::shl32(l16[i], 16);
         r16[i] = az::shl32(r16[i], 16);

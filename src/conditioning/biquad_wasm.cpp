@@ -17,6 +17,7 @@
 #include <wasm_simd128.h>
 
 #include "conditioning/conditioning.h"
+#include "extmul_wasm.h"
 #include "fixed_point.h"
 #include "kernels.h"
 
@@ -40,31 +41,20 @@ struct PairState {
     V y1, y2, acc;
 };
 
-// k as a value the compiler cannot trace back to its splat before the loop:
-// clang emits i64x2.extmul only where both factors are widened beside the
-// product, and would widen a loop-invariant factor once, before the loop,
-// making the product an i64x2.mul, which engines emulate. The empty asm
-// costs nothing in the module (a local copy).
-inline V opaque(V k) {
-    __asm__ volatile("" : "+r"(k));
-    return k;
-}
-
-// The exact 64-bit products of the low (lanes 0, 1) or high (lanes 2, 3)
-// half of x by the same lanes of k.
+// The products of the low (lanes 0, 1) or high (lanes 2, 3) half of x by
+// the same lanes of k.
 template <bool kHigh>
 V mul_half(V x, V k) {
-    k = opaque(k);
     if constexpr (kHigh) {
-        return wasm_i64x2_extmul_high_i32x4(x, k);
+        return mul_high(x, k);
     } else {
-        return wasm_i64x2_extmul_low_i32x4(x, k);
+        return mul_low(x, k);
     }
 }
 
-// One sample of left and right, its inputs x 64 in half kHigh of x0 and the
-// previous inputs in halves of x1v, x2v (h1, h2 which); returns the
-// accumulators.
+// One sample of left and right: its inputs x 64 in half kHigh of x0, the
+// previous ones in half kHigh1 of x1v and the ones before in half kHigh2 of
+// x2v; returns the accumulators.
 template <bool kHigh, bool kHigh1, bool kHigh2>
 V pair_step(PairState &s, const Coefs &k, V x0, V x1v, V x2v) {
     const V part = wasm_i64x2_add(wasm_i64x2_add(mul_half<kHigh>(x0, k.b0), mul_half<kHigh1>(x1v, k.b1)),

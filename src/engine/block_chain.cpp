@@ -24,9 +24,10 @@
 //
 // With zoom_active 0 stages 1 to 6 are skipped: the block and the centre
 // buffer go on to stage 7 as they are. Stages 5 to 7, and 12 with 13 for
-// left and right, run as one pass each. The centre block and the high-pass
-// sections are the context's; everything else the chain keeps is in the
-// instance record.
+// left and right, run as one pass each. The high-pass saturates every word
+// of the three channels to 16 bits, so stage 9 calls the mix for bounded
+// inputs (mix_block16). The centre block and the high-pass sections are
+// the context's; everything else the chain keeps is in the instance record.
 #include "conditioning/conditioning.h"
 #include "engine/engine.h"
 #include "fast_forms.h"
@@ -57,7 +58,7 @@ void block_chain(AudioZoomInstance *inst, const WorkContext &ctx, int32_t *left,
     }
     int32_t *const channels[3] = {left, right, cntr};                        // 8
     fast.highpass3(channels, N, inst->hpf_coef, ctx.highpass);
-    fast.mix_block(left, right, cntr, N, centre_gain, ambient_gain);          // 9
+    fast.mix_block16(left, right, cntr, N, centre_gain, ambient_gain);        // 9
     fast.shift_left_pair(left, right, N, 16);                                 // 10
     fast.limiter(st, tab.hann_tab, left, right, N, 0);                        // 11
     fast.restore_to_output(left, right, N);                                   // 12, 13

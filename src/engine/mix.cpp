@@ -27,4 +27,10 @@ void mix_block_portable(int32_t *left, int32_t *right, const int32_t *cntr, int3
     }
 }
 
+// The same mix for inputs known to be 16-bit values (|x| <= 32768).
+void mix_block16_portable(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
+                          float ambient_gain) {
+    mix_block_portable(left, right, cntr, n, centre_gain, ambient_gain);
+}
+
 }  // namespace az

@@ -1,12 +1,14 @@
 @ mix_armv5e.S - the per-sample loop of the ARMv5TE mix (mix_armv5e.cpp,
-@ which sets up the constants and states the error bound).
+@ which sets up the constants and states the error bound), and the mix's
+@ single-precision steps in integer arithmetic (mix_exact.h) for the
+@ samples the bound leaves open.
 @
 @ Per sample: the centre term C = (c << kc) Gc + margin (SMULL, then the
 @ margin added as a bias), and for each side X = (v << ka) Ga + C, so that
 @ X = 2^32 (exact sum) + margin. Its low word is below 2 margin exactly
 @ when the exact sum's fraction lies within margin of an integer (below
-@ margin, or from 2^32 - margin up); those samples go to the float steps
-@ (az_mix_float_armv5e). Otherwise no carry crossed into the high word,
+@ margin, or from 2^32 - margin up); those samples go to the exact steps
+@ (az_mix_exact_armv5e). Otherwise no carry crossed into the high word,
 @ which is floor of the exact sum; minus its sign bit it is the truncation
 @ toward zero. The result is saturated to 16 bits off the common path.
 @
@@ -20,7 +22,7 @@
         .arm
         .text
 
-@ One side at \ptr: the exact path, or the float steps for this sample.
+@ One side at \ptr: the fixed-point path, or the exact steps for this sample.
         .macro  MIX_SIDE ptr
         ldr     r11, [\ptr]
         mov     r11, r11, lsl r4
@@ -28,7 +30,7 @@
         adds    lr, lr, r9
         adc     r12, r12, r10
         cmp     lr, r8, lsl #1
-        bcc     .Lfloat\@
+        bcc     .Lexact\@
         sub     r12, r12, r12, asr #31
         mov     lr, r12, asr #15
         teq     lr, r12, asr #31
@@ -41,12 +43,12 @@
         eor     r12, r12, #0x7F00
         eor     r12, r12, #0xFF         @ 32767 or -32768
         b       .Lstore\@
-.Lfloat\@:
+.Lexact\@:
         push    {r0-r3}
         ldr     r0, [\ptr]              @ v
         ldr     r1, [r2, #-4]           @ c
-        ldr     r2, [sp, #16]           @ k
-        bl      az_mix_float_armv5e
+        ldr     r2, [sp, #16]           @ k: its exact gains first
+        bl      az_mix_exact_armv5e
         mov     r12, r0
         pop     {r0-r3}
         b       .Lstore\@
@@ -61,6 +63,7 @@ az_mix_run_armv5e:
         ldr     r12, [sp]
         push    {r4-r11, lr}
         push    {r12}
+        add     r12, r12, #24           @ past the exact gains
         ldmia   r12, {r4-r8}            @ ka Ga kc Gc margin
         add     r3, r2, r3, lsl #2
 1:      ldr     r11, [r2], #4
@@ -75,6 +78,89 @@ az_mix_run_armv5e:
         pop     {r12}
         pop     {r4-r11, pc}
         .size   az_mix_run_armv5e, . - az_mix_run_armv5e
+
+@ int32_t az_mix_exact_armv5e(int32_t v, int32_t c, const ExactGain gains[2])
+@ mix_exact_sample of mix_exact.h: |v|, |c| <= 32768, gains[0] ambient,
+@ gains[1] centre, each {significand, scale, sign}.
+
+@ The unsigned term fl(|x g|) in units of 2^-32 into \hi:\lo, as
+@ exact_term before its sign; \s becomes the sign of x g (0 or -1). x is
+@ overwritten; \t, \u are scratch.
+        .macro  TERM x, m, k, s, lo, hi, t, u
+        eor     \s, \s, \x, asr #31
+        cmp     \x, #0
+        rsblt   \x, \x, #0              @ |x| (32768 stays positive)
+        clz     \t, \x
+        mov     \x, \x, lsl \t          @ [2^31, 2^32), or 0 (a shift by 32)
+        umull   \lo, \hi, \x, \m         @ [2^61, 2^63), or 0
+        cmp     \lo, #0
+        orrne   \hi, \hi, #1            @ sticky, below the rounding bit
+        tst     \hi, #0x40000000
+        moveq   \hi, \hi, lsl #1
+        addeq   \t, \t, #1
+        and     \u, \hi, #0x80          @ the significand's last bit
+        add     \hi, \hi, #0x3F
+        add     \hi, \hi, \u, lsr #7     @ nearest-even at bit 7
+        mov     \x, \hi, lsr #7          @ significand, [2^23, 2^24]
+        subs    \t, \k, \t              @ d = scale - z
+        bmi     .Lright\@
+        mov     \lo, \x, lsl \t
+        rsb     \t, \t, #32
+        mov     \hi, \x, lsr \t          @ d = 0: a shift by 32 gives 0
+.Ldone\@:
+        .pushsection .text.unlikely, "ax", %progbits
+.Lright\@:                                @ below 2^-8: round to odd
+        rsb     \t, \t, #0
+        cmp     \t, #31
+        movhi   \t, #31                  @ the significand is below 2^25
+        rsb     \u, \t, #32
+        movs    \u, \x, lsl \u          @ the bits shifted out
+        mov     \lo, \x, lsr \t
+        orrne   \lo, \lo, #1
+        mov     \hi, #0
+        b       .Ldone\@
+        .popsection
+        .endm
+
+        .global az_mix_exact_armv5e
+        .hidden az_mix_exact_armv5e
+        .type   az_mix_exact_armv5e, %function
+        .align  2
+az_mix_exact_armv5e:
+        push    {r4-r10}
+        ldmia   r2, {r2-r7}             @ ambient r2-r4, centre r5-r7
+        TERM    r0, r2, r3, r4, r8, r9, r10, r12
+        eor     r8, r8, r4              @ signed
+        eor     r9, r9, r4
+        subs    r8, r8, r4
+        sbc     r9, r9, r4
+        TERM    r1, r5, r6, r7, r2, r3, r10, r12
+        eor     r2, r2, r7              @ X = ambient term + signed centre term
+        eor     r3, r3, r7
+        adds    r8, r8, r2
+        adc     r9, r9, r3
+        subs    r8, r8, r7
+        sbc     r9, r9, r7
+        mov     r0, r9, asr #31         @ sign of X
+        eor     r8, r8, r0
+        eor     r9, r9, r0
+        subs    r8, r8, r0
+        sbc     r9, r9, r0              @ |X|: whole part r9 (< 2^24), fraction r8
+        clz     r1, r9
+        sub     r1, r1, #8
+        mov     r2, #0x80000000
+        cmn     r8, r2, lsr r1          @ carry: fraction + 2^(E + 7) >= 2^32
+        adc     r9, r9, #0
+        mov     r2, #0x7F00
+        orr     r2, r2, #0xFF
+        sub     r2, r2, r0              @ 32767, or 32768 below zero
+        cmp     r9, r2
+        movhi   r9, r2
+        eor     r9, r9, r0
+        sub     r0, r9, r0
+        pop     {r4-r10}
+        bx      lr
+        .size   az_mix_exact_armv5e, . - az_mix_exact_armv5e
 
 @ uint32_t az_mix_fold_armv5e(const int32_t *x, int32_t n)      n a multiple of 4
 @ The OR of x[i] ^ (x[i] >> 31) over the n words: a bound on their

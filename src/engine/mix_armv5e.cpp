@@ -10,13 +10,18 @@
 // bounded once per block from the largest input magnitudes. When the
 // fraction of X lies in [E, 1 - E), no integer lies within E of X, so s
 // truncates to the same integer as X: floor(X) for X > 0 and floor(X) + 1
-// for X < 0. Otherwise (a few samples in a thousand) the sample is mixed by
-// the single-precision steps themselves. The block's inputs are checked
-// once: 16-bit values and finite gains below 256; any other block is mixed
-// entirely by the portable kernel. The per-sample loop is mix_armv5e.S.
+// for X < 0. Otherwise (a few samples in a hundred, most of them where a
+// gain is close to a simple ratio) the sample is mixed by the
+// single-precision steps done exactly in integer arithmetic (mix_exact.h).
+// The general form checks the block's inputs once: 16-bit values and
+// finite gains below 256; any other block is mixed entirely by the
+// portable kernel. The bounded form (mix_block16) takes the 16-bit range
+// as given, bounds E from it and checks only the gains. The per-sample
+// loop is mix_armv5e.S.
 #include <cstring>
 
 #include "engine/engine.h"
+#include "engine/mix_exact.h"
 #include "fixed_point.h"
 #include "kernels.h"
 
@@ -73,8 +78,10 @@ uint64_t pow2_units(int k) {
 // (GCC emits CLZ for __builtin_clz on ARMv5TE.)
 int magnitude_bits(uint32_t folded) { return folded == 0 ? 0 : 32 - __builtin_clz(folded); }
 
-bool plan_mix(const int32_t *left, const int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
-              float ambient_gain, MixPlan &plan) {
+// Whether every word of the block is a 16-bit value; bits_v and bits_c
+// then bound the magnitudes of the sides and of the centre (|x| <= 2^bits).
+bool block_magnitudes(const int32_t *left, const int32_t *right, const int32_t *cntr, int32_t n, int &bits_v,
+                      int &bits_c) {
     uint32_t sides = 0, centre = 0;
     const int32_t bulk = n & ~3;  // four words per turn in the assembly fold
     if (bulk > 0) {
@@ -86,9 +93,15 @@ bool plan_mix(const int32_t *left, const int32_t *right, const int32_t *cntr, in
                  static_cast<uint32_t>(right[i] ^ asr32(right[i], 31));
         centre |= static_cast<uint32_t>(cntr[i] ^ asr32(cntr[i], 31));
     }
-    const int bits_v = magnitude_bits(sides), bits_c = magnitude_bits(centre);
-    if (bits_v > 15 || bits_c > 15) return false;  // not all 16-bit values
+    bits_v = magnitude_bits(sides);
+    bits_c = magnitude_bits(centre);
+    return bits_v <= 15 && bits_c <= 15;
+}
 
+// The constants of the exact path for samples with |v| <= 2^bits_v and
+// |c| <= 2^bits_c; false where a gain is not finite and below 256, or the
+// bound would leave too much open.
+bool plan_mix(int bits_v, int bits_c, float centre_gain, float ambient_gain, MixPlan &plan) {
     uint32_t ga, gc;
     std::memcpy(&ga, &ambient_gain, sizeof ga);
     std::memcpy(&gc, &centre_gain, sizeof gc);
@@ -112,42 +125,57 @@ bool plan_mix(const int32_t *left, const int32_t *right, const int32_t *cntr, in
 
 }  // namespace az
 
-// The constants of the assembly loop (mix_armv5e.S), in its load order.
+// The constants of the assembly loop (mix_armv5e.S), in its load order:
+// the exact steps' gains (ambient, centre) first, then the loop's own.
 struct AzMixConsts {
+    az::ExactGain exact[2];
     int32_t shift_ambient, factor_ambient, shift_centre, factor_centre;
     uint32_t margin;
-    float centre_gain, ambient_gain;
 };
 
-extern "C" {
-
-void az_mix_run_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, const AzMixConsts *k);
-
-// The float steps of mix_sample for the samples the bound leaves open;
-// |s| < 2^24 here, so the conversion needs none of the portable range
-// checks.
-__attribute__((visibility("hidden"))) int32_t az_mix_float_armv5e(int32_t v, int32_t c, const AzMixConsts *k) {
-    const float p = static_cast<float>(v) * k->ambient_gain;
-    const float q = static_cast<float>(c) * k->centre_gain;
-    const float s = p + q;
-    return az::sat16(static_cast<int32_t>(s));
-}
-
-}  // extern "C"
+extern "C" void az_mix_run_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n,
+                                  const AzMixConsts *k);
 
 namespace az {
 
+namespace {
+
+void run_plan(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain, float ambient_gain,
+              const MixPlan &plan) {
+    if (n < 1) return;
+    const AzMixConsts k{{exact_gain(ambient_gain), exact_gain(centre_gain)},
+                        plan.ambient.shift,
+                        plan.ambient.factor,
+                        plan.centre.shift,
+                        plan.centre.factor,
+                        plan.margin};
+    az_mix_run_armv5e(left, right, cntr, n, &k);
+}
+
+}  // namespace
+
 void mix_block_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
                       float ambient_gain) {
+    int bits_v = 0, bits_c = 0;
     MixPlan plan;
-    if (!plan_mix(left, right, cntr, n, centre_gain, ambient_gain, plan)) {
+    if (!block_magnitudes(left, right, cntr, n, bits_v, bits_c) ||
+        !plan_mix(bits_v, bits_c, centre_gain, ambient_gain, plan)) {
         mix_block_portable(left, right, cntr, n, centre_gain, ambient_gain);
         return;
     }
-    if (n < 1) return;
-    const AzMixConsts k{plan.ambient.shift, plan.ambient.factor, plan.centre.shift, plan.centre.factor,
-                        plan.margin,        centre_gain,         ambient_gain};
-    az_mix_run_armv5e(left, right, cntr, n, &k);
+    run_plan(left, right, cntr, n, centre_gain, ambient_gain, plan);
+}
+
+// The bound from the full 16-bit range (|x| <= 2^15); where gains near 256
+// make it too loose, the block's own magnitudes decide.
+void mix_block16_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
+                        float ambient_gain) {
+    MixPlan plan;
+    if (!plan_mix(15, 15, centre_gain, ambient_gain, plan)) {
+        mix_block_armv5e(left, right, cntr, n, centre_gain, ambient_gain);
+        return;
+    }
+    run_plan(left, right, cntr, n, centre_gain, ambient_gain, plan);
 }
 
 }  // namespace az

@@ -39,6 +39,13 @@ void mix_block_avx2(int32_t *left, int32_t *right, const int32_t *cntr, int32_t 
     }
 }
 
+// These steps hold for words of any range, with no check of the block:
+// the mix of bounded inputs is the same form.
+void mix_block16_avx2(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
+                      float ambient_gain) {
+    mix_block_avx2(left, right, cntr, n, centre_gain, ambient_gain);
+}
+
 }  // namespace az
 
 AZ_AVX2_END

@@ -63,6 +63,13 @@ void mix_block_neon(int32_t *left, int32_t *right, const int32_t *cntr, int32_t 
     }
 }
 
+// These steps hold for words of any range, with no check of the block:
+// the mix of bounded inputs is the same form.
+void mix_block16_neon(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
+                      float ambient_gain) {
+    mix_block_neon(left, right, cntr, n, centre_gain, ambient_gain);
+}
+
 }  // namespace az
 
 #endif  // AZ_NEON_FAST_FORMS

@@ -60,6 +60,7 @@
         .type   az_sep_band_stats_armv5e, %function
         .align  2
 az_sep_band_stats_armv5e:
+.Lband_stats:
         push    {r4-r11, lr}
         mov     r4, #0
         mov     r5, #0
@@ -156,6 +157,7 @@ az_sep_band_stats_armv5e:
         .endm
 
 az_sep_centre_bins_armv5e:
+.Lcentre_bins:
         cmp     r3, #0
         bxle    lr
         push    {r4-r11, lr}
@@ -346,5 +348,159 @@ az_gain_quotient_armv5e:
         NORM_TABLE 7
         .align  2
         .size   az_gain_quotient_armv5e, . - az_gain_quotient_armv5e
+
+@ r0 = restoring_div31(r0, r1) for den = r1 > 0: 0x7FFFFFFF for num >=
+@ den, 0 for a negative num; otherwise, with z = clz(den) and d = den << z,
+@ the reciprocal y ~ 2^62 / d (Q30 of 1 / X, X = d / 2^32) from the table
+@ by the top 8 bits of d (relative error below 2^-8) and two Newton steps
+@ y (2 - X y); q0 = ((num << z) y) >> 31, then the remainder
+@ num 2^31 - q den (64-bit) steps q to the one quotient with
+@ 0 <= remainder < den. r1-r3, r12, lr scratch; \done is where the two
+@ saturated cases go with r0 set.
+        .macro  DIV31 done
+        cmp     r0, r1
+        mvnge   r0, #0x80000000
+        bge     \done
+        cmp     r0, #0
+        movlt   r0, #0
+        blt     \done
+        clz     r2, r1
+        mov     r3, r1, lsl r2          @ d
+        mov     r12, r3, lsr #24        @ 128..255
+        adr     lr, .Lrecip_table - 4 * 128
+        ldr     r2, [lr, r12, lsl #2]   @ y
+        .rept   2
+        umull   r12, lr, r3, r2
+        rsb     lr, lr, #0x80000000     @ e = 2 - X y, Q30
+        umull   r12, lr, r2, lr
+        mov     r2, r12, lsr #30
+        orr     r2, r2, lr, lsl #2      @ y = (y e) >> 30
+        .endr
+        clz     r3, r1
+        mov     r3, r0, lsl r3          @ num << z, below d
+        umull   r12, lr, r3, r2
+        mov     r2, r12, lsr #31
+        orr     r2, r2, lr, lsl #1      @ q0
+        umull   r12, lr, r2, r1
+        rsbs    r12, r12, r0, lsl #31
+        rsc     lr, lr, r0, lsr #1      @ remainder lr:r12 = num 2^31 - q0 den
+.Ldiv_low\@:
+        cmp     lr, #0
+        bge     .Ldiv_high\@
+        adds    r12, r12, r1            @ too large: q - 1
+        adc     lr, lr, #0
+        sub     r2, r2, #1
+        b       .Ldiv_low\@
+.Ldiv_high\@:
+        subs    r3, r12, r1
+        sbcs    r3, lr, #0
+        blt     .Ldiv_done\@
+        subs    r12, r12, r1            @ too small: q + 1
+        sbc     lr, lr, #0
+        add     r2, r2, #1
+        b       .Ldiv_high\@
+.Ldiv_done\@:
+        mov     r0, r2
+        .endm
+
+@ void az_sep_frame_armv5e(AzCntrState *st, const int32_t *sqrt_tab, int32_t scale)
+@   separation_frame of st's spectra with the output scale: per band the
+@   statistics, averages and quotient (.Lband_stats), the gain (floor for
+@   den <= 0, else the table root of DIV31, floored), the centre bins
+@   (.Lcentre_bins). The root is sqrt_interp with the mask 0xFFF:
+@   t0 + ((t1 - t0) f) >> 31 = t0 + hi32((t1 - t0) 2f) with
+@   2f = (x & 0x1FFE) << 11 (adjacent entries below 2^31 differ by less
+@   than 2^31, so one SMULL gives the difference of the two products).
+@ r4 cpxbuf_left, r5 sqrt_tab, r6 the band's edge, r7 bands left, r8 the
+@ centre output, r9 &avg_pow_left[b], r10 the band's first left bin, r11
+@ its bin count; [sp] the argument word of the bin routines, [sp, #4] the
+@ scale, [sp, #8] the two BandStats.
+        .equ    ST_BAND_EDGES, 4
+        .equ    ST_AVG, 8
+        .equ    ST_CPXBUF_LEFT, 2248    @ cpxbuf_right and cpxbuf_cntr follow at 4096 bytes each
+        .equ    GAIN_FLOOR, 0x26666666
+
+        .global az_sep_frame_armv5e
+        .hidden az_sep_frame_armv5e
+        .type   az_sep_frame_armv5e, %function
+        .align  2
+az_sep_frame_armv5e:
+        push    {r4-r11, lr}
+        sub     sp, sp, #76
+        ldr     r7, [r0]                @ band_count
+        cmp     r7, #0
+        ble     9f
+        str     r2, [sp, #4]
+        mov     r5, r1
+        ldr     r6, [r0, #ST_BAND_EDGES]
+        add     r9, r0, #ST_AVG
+        add     r4, r0, #(ST_CPXBUF_LEFT & 0xF00)
+        add     r4, r4, #(ST_CPXBUF_LEFT & 0xFF)
+        add     r8, r4, #8192           @ cpxbuf_cntr
+1:      ldr     r2, [r6], #4            @ lo
+        ldr     r11, [r6]               @ hi
+        add     r10, r4, r2, lsl #3
+        sub     r11, r11, r2            @ n
+        mov     r0, r10
+        add     r1, r10, #4096
+        mov     r2, r11
+        mov     r3, r9
+        add     r12, sp, #8
+        str     r12, [sp]
+        bl      .Lband_stats            @ r0 num, r1 den
+        cmp     r1, #0
+        ldrle   r0, =GAIN_FLOOR
+        ble     .Lgain
+        DIV31   .Lroot
+.Lroot: mov     r1, r0, asr #20
+        add     r1, r5, r1, lsl #2
+        ldmia   r1, {r2, r3}            @ t0, t1
+        mov     r12, r0, lsl #19
+        mov     r12, r12, lsr #8
+        bic     r12, r12, #0x800        @ 2f
+        sub     r3, r3, r2
+        smull   lr, r0, r3, r12
+        add     r0, r2, r0              @ the root
+        ldr     r1, =GAIN_FLOOR
+        cmp     r0, r1
+        movlt   r0, r1                  @ at or below 0x26666665: the floor
+.Lgain: str     r0, [sp]                @ the gain
+        mov     r0, r8
+        mov     r1, r10
+        add     r2, r10, #4096
+        mov     r3, r11
+        bl      .Lcentre_bins
+        cmp     r11, #0
+        addgt   r8, r8, r11, lsl #3
+        add     r9, r9, #8
+        subs    r7, r7, #1
+        bne     1b
+9:      add     sp, sp, #76
+        pop     {r4-r11, pc}
+        .ltorg
+@ DIV31's start: for the top byte i = 128..255 of d, the reciprocal of the
+@ interval's midpoint, 2^30 / ((i + 1/2) / 256) = 2^39 / (2 i + 1).
+        .align  2
+.Lrecip_table:
+        .set    .Li, 128
+        .rept   128
+        .word   (1 << 39) / (2 * .Li + 1)
+        .set    .Li, .Li + 1
+        .endr
+        .size   az_sep_frame_armv5e, . - az_sep_frame_armv5e
+
+@ int32_t az_sep_div31_armv5e(int32_t num, int32_t den)    den > 0
+@   DIV31 alone, for its test.
+        .global az_sep_div31_armv5e
+        .hidden az_sep_div31_armv5e
+        .type   az_sep_div31_armv5e, %function
+        .align  2
+az_sep_div31_armv5e:
+        push    {r4, lr}
+        DIV31   .Ldiv_ret
+.Ldiv_ret:
+        pop     {r4, pc}
+        .ltorg
+        .size   az_sep_div31_armv5e, . - az_sep_div31_armv5e
 
         .section .note.GNU-stack, "", %progbits

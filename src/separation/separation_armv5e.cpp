@@ -4,7 +4,8 @@
 // shifts from one CLZ, as clz_norm_shift), and the restoring division's
 // quotient from a Newton reciprocal with an exact remainder correction.
 // Each computes the portable function exactly (the tests compare them on
-// extreme words).
+// extreme words). The band loop itself, with the division (the same
+// reciprocal and correction) and the root, is assembly too.
 #include <cstddef>
 
 #include "separation/separation_frame.h"
@@ -63,20 +64,18 @@ static_assert(offsetof(AzCntrState, avg_pow_right) == offsetof(AzCntrState, avg_
               offsetof(AzCntrState, avg_cross_re) == offsetof(AzCntrState, avg_pow_right) + 8 * AZ_MAX_BANDS &&
               offsetof(AzCntrState, avg_cross_im) == offsetof(AzCntrState, avg_cross_re) + 8 * AZ_MAX_BANDS);
 
-// separation_frame with the band's bins read twice by the assembly: first
-// for the statistics and the averages, then, with the band's gain, for the
-// centre bins.
+// The assembly's offsets into AzCntrState and its gain floor.
+static_assert(offsetof(AzCntrState, band_count) == 0 && offsetof(AzCntrState, band_edges) == 4 &&
+              offsetof(AzCntrState, avg_pow_left) == 8 && offsetof(AzCntrState, cpxbuf_left) == 2248 &&
+              offsetof(AzCntrState, cpxbuf_right) == offsetof(AzCntrState, cpxbuf_left) + 4096 &&
+              offsetof(AzCntrState, cpxbuf_cntr) == offsetof(AzCntrState, cpxbuf_left) + 8192);
+static_assert(kGainFloorQ31 == 0x26666666);
+
+// separation_frame in one assembly loop over the bands, the band's bins
+// read twice: first for the statistics and the averages, then, with the
+// band's gain, for the centre bins.
 void separation_armv5e(AzCntrState *st, const AzTableSet *tables) {
-    ComplexQ31 *out = st->cpxbuf_cntr;
-    for (int32_t b = 0; b < st->band_count; ++b) {
-        const int32_t lo = st->band_edges[b], n = st->band_edges[b + 1] - lo;
-        BandStats stats[2];  // the frame's, the updated averages
-        const GainQuotient qt = unpack_quotient(
-            az_sep_band_stats_armv5e(st->cpxbuf_left + lo, st->cpxbuf_right + lo, n, &st->avg_pow_left[b], stats));
-        const int32_t g = gain_of_quotient<div31_armv5e>(qt, tables->sqrt_tab);
-        az_sep_centre_bins_armv5e(out, st->cpxbuf_left + lo, st->cpxbuf_right + lo, n, g, st->out_scale);
-        if (n > 0) out += n;
-    }
+    az_sep_frame_armv5e(st, tables->sqrt_tab, st->out_scale);
 }
 
 }  // namespace az

@@ -127,6 +127,11 @@ void az_sep_centre_bins_armv5e(ComplexQ31 *out, const ComplexQ31 *left, const Co
 // gain_quotient of cur and avg with the shifts N(x, 3) and N(x, 7): num in
 // the low word, den in the high word.
 uint64_t az_gain_quotient_armv5e(const az::BandStats *cur, const az::BandStats *avg);
+// separation_frame of st's spectra with the output scale, the bands through
+// the two bin loops, the gains by az_sep_div31_armv5e's division and the
+// table root; and that division alone (restoring_div31 for den > 0).
+void az_sep_frame_armv5e(AzCntrState *st, const int32_t *sqrt_tab, int32_t scale);
+int32_t az_sep_div31_armv5e(int32_t num, int32_t den);
 }
 namespace az {
 #endif

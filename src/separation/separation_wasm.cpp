@@ -11,6 +11,7 @@
 
 #include <wasm_simd128.h>
 
+#include "extmul_wasm.h"
 #include "kernels.h"
 #include "separation/separation_frame.h"
 
@@ -51,18 +52,14 @@ int32_t gain_of_band(AzCntrState *st, const AzTableSet *tables, int32_t b) {
                                              tables->sqrt_tab);
 }
 
-// One output vector (bins k, k + 1) from the channel bins and the factors,
-// each loaded every turn from a per-bin array: g for left, the same g again
-// for right (from one vector the compiler would factor l g + r g into
-// (l + r) g in 64-bit lanes), and the output scale (a factor unchanged
-// through the loop would be widened once before it); either way the
-// products would become 64-bit lane multiplies instead of i64x2.extmul.
-V centre_bins(V l, V r, V gl, V gr, V scale) {
-    const V lo = wasm_i64x2_add(wasm_i64x2_extmul_low_i32x4(l, gl), wasm_i64x2_extmul_low_i32x4(r, gr));
-    const V hi = wasm_i64x2_add(wasm_i64x2_extmul_high_i32x4(l, gl), wasm_i64x2_extmul_high_i32x4(r, gr));
+// One output vector (bins k, k + 1) from the channel bins, their gains g =
+// [g_k g_k g_k+1 g_k+1] and the output scale in every lane.
+V centre_bins(V l, V r, V g, V scale) {
+    const V lo = wasm_i64x2_add(mul_low(l, g), mul_low(r, g));
+    const V hi = wasm_i64x2_add(mul_high(l, g), mul_high(r, g));
     const V t = wasm_i32x4_shuffle(lo, hi, 1, 3, 5, 7);
-    const V p = wasm_u64x2_shr(wasm_i64x2_extmul_low_i32x4(t, scale), 31);
-    const V q = wasm_u64x2_shr(wasm_i64x2_extmul_high_i32x4(t, scale), 31);
+    const V p = wasm_u64x2_shr(mul_low(t, scale), 31);
+    const V q = wasm_u64x2_shr(mul_high(t, scale), 31);
     return wasm_i32x4_shuffle(p, q, 0, 2, 4, 6);
 }
 
@@ -78,22 +75,22 @@ void separation_wasm(AzCntrState *st, const AzTableSet *tables) {
         return;
     }
     const int32_t top = edges[bands];
-    V gains[256], gains_right[256], scales[256];  // per pair of bins: [g g g' g'] twice, the scale
-    const V scale = wasm_i32x4_splat(st->out_scale);
-    int32_t *g32 = reinterpret_cast<int32_t *>(gains), *gr32 = reinterpret_cast<int32_t *>(gains_right);
+    int32_t gains[512];  // per bin
     for (int32_t b = 0; b < bands; ++b) {
         const int32_t g = gain_of_band(st, tables, b);
-        for (int32_t k = edges[b]; k < edges[b + 1]; ++k) g32[2 * k] = g32[2 * k + 1] = gr32[2 * k] = gr32[2 * k + 1] = g;
+        for (int32_t k = edges[b]; k < edges[b + 1]; ++k) gains[k] = g;
     }
+    const V scale = wasm_i32x4_splat(st->out_scale);
     const ComplexQ31 *left = st->cpxbuf_left, *right = st->cpxbuf_right;
     ComplexQ31 *out = st->cpxbuf_cntr;
     int32_t k = 0;
-    for (; k + 2 <= top; k += 2) scales[k / 2] = scale;
-    for (k = 0; k + 2 <= top; k += 2)
-        wasm_v128_store(out + k, centre_bins(wasm_v128_load(left + k), wasm_v128_load(right + k), gains[k / 2],
-                                             gains_right[k / 2], scales[k / 2]));
+    for (; k + 2 <= top; k += 2) {
+        const V g = wasm_v128_load64_zero(gains + k);
+        wasm_v128_store(out + k, centre_bins(wasm_v128_load(left + k), wasm_v128_load(right + k),
+                                             wasm_i32x4_shuffle(g, g, 0, 0, 1, 1), scale));
+    }
     if (k < top) {
-        const int32_t g = g32[2 * k];
+        const int32_t g = gains[k];
         out[k].re = mul32_q31(hi32(add64(mul64(left[k].re, g), mul64(right[k].re, g))), st->out_scale);
         out[k].im = mul32_q31(hi32(add64(mul64(left[k].im, g), mul64(right[k].im, g))), st->out_scale);
     }

@@ -4,10 +4,14 @@
 // result is that of az_fft_radix2_dit_sp / az_ifft_radix2_dif_sp bit for
 // bit). Groups 0 and 1 of the stages of span 4 and more use the unit
 // twiddles (32767, 0) and (0, 32767) with one product per term; the other
-// groups of spans 4, 8 and 16 run in one call per stage, the whole stages
-// of spans 2 and 1 in loops of their own (there the unit twiddles take the
-// general products, which are exact for them too). Any other length or
-// twiddle table goes to the portable kernels.
+// groups of spans 4, 8 and 16 run in one call per stage. Two pairs of
+// stages run together, four points at a time in registers: the spans 256
+// and 128, whose twiddles are all unit ones, and the spans 2 and 1 (there
+// the unit twiddles take the general products, which are exact for them
+// too).
+// Any other length or twiddle table goes to the portable kernels.
+#include <cstdint>
+
 #include "tovelin_audiozoom.h"
 #include "kernels.h"
 
@@ -17,19 +21,21 @@ extern "C" {
 void az_fft_fwd_run_armv5e(ComplexQ31 *a, int32_t h, const int32_t *w3);
 void az_fft_fwd_unit0_armv5e(ComplexQ31 *a, int32_t h);
 void az_fft_fwd_unit1_armv5e(ComplexQ31 *a, int32_t h);
-void az_fft_fwd_groups2_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
 void az_fft_fwd_groups4_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
 void az_fft_fwd_groups8_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
 void az_fft_fwd_groups16_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
-void az_fft_fwd_span1_armv5e(ComplexQ31 *buf, const int32_t *w3, int32_t groups);
+void az_fft_fwd_first2_armv5e(ComplexQ31 *buf);
+void az_fft_fwd_pair4_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t groups);
+void az_fft_fwd_last2_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t blocks);
 void az_fft_inv_run_armv5e(ComplexQ31 *a, int32_t h, const int32_t *w3);
 void az_fft_inv_unit0_armv5e(ComplexQ31 *a, int32_t h);
 void az_fft_inv_unit1_armv5e(ComplexQ31 *a, int32_t h);
-void az_fft_inv_groups2_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
 void az_fft_inv_groups4_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
 void az_fft_inv_groups8_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
 void az_fft_inv_groups16_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
-void az_fft_inv_span1_armv5e(ComplexQ31 *buf, const int32_t *w3, int32_t groups);
+void az_fft_inv_last2_armv5e(ComplexQ31 *buf);
+void az_fft_inv_first2_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t blocks);
+void az_fft_inv_pair4_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t groups);
 }
 
 namespace az {
@@ -37,16 +43,38 @@ namespace az {
 namespace {
 
 // az_fft_radix2_sp_twiddle_512 as {re, im, -im} words, built at load; the
-// unit runs need entries 0 and 1 to be (32767, 0) and (0, 32767).
+// unit runs need entries 0 and 1 to be (32767, 0) and (0, 32767). The
+// blocks of the spans 2 and 1 take, per block g, the words of twiddles g,
+// 2g and 2g + 1 in the order their loads name them (fft_armv5e.S).
+constexpr int kBlocks = 128;
+constexpr int kBlockWords = 11;
 struct Twiddle3 {
     int32_t w[256][3];
+    int32_t fwd_last2[kBlocks][kBlockWords];
+    int32_t inv_first2[kBlocks][kBlockWords];
     bool usable;
-    Twiddle3() noexcept : w{}, usable(false) {
+    Twiddle3() noexcept : w{}, fwd_last2{}, inv_first2{}, usable(false) {
         const ComplexQ15 *t = az_fft_radix2_sp_twiddle_512;
         for (int g = 0; g < 256; ++g) {
             w[g][0] = t[g].re;
             w[g][1] = t[g].im;
             w[g][2] = -static_cast<int32_t>(t[g].im);
+        }
+        for (int g = 0; g < kBlocks; ++g) {
+            // Forward: {re, im, -im} of g, {im, -im} of g, then 2g + 1 and 2g.
+            const int32_t *src[4] = {w[g], w[g] + 1, w[2 * g + 1], w[2 * g]};
+            const int len[4] = {3, 2, 3, 3};
+            int32_t *f = fwd_last2[g];
+            for (int k = 0; k < 4; ++k)
+                for (int i = 0; i < len[k]; ++i) *f++ = src[k][i];
+            // Inverse: {-im, im, re} of 2g, 2g + 1 and g, then {-im, im} of g.
+            const int order[4] = {2 * g, 2 * g + 1, g, g};
+            int32_t *v = inv_first2[g];
+            for (int k = 0; k < 4; ++k) {
+                *v++ = w[order[k]][2];
+                *v++ = w[order[k]][1];
+                if (k < 3) *v++ = w[order[k]][0];
+            }
         }
         usable = t[0].re == 32767 && t[0].im == 0 && t[1].re == 0 && t[1].im == 32767;
     }
@@ -57,6 +85,39 @@ bool fast_case(int32_t n, const ComplexQ15 *twiddle) {
     return n == 512 && twiddle == az_fft_radix2_sp_twiddle_512 && g_tw3.usable;
 }
 
+// One stage of span h (4 to 64; groups = 256 / h) on its own.
+void fwd_stage(ComplexQ31 *buf, int32_t h, int32_t groups) {
+    az_fft_fwd_unit0_armv5e(buf, h);
+    az_fft_fwd_unit1_armv5e(buf + 2 * h, h);
+    if (h == 4) {
+        az_fft_fwd_groups4_armv5e(buf + 16, g_tw3.w[2], groups - 2);
+    } else if (h == 8) {
+        az_fft_fwd_groups8_armv5e(buf + 32, g_tw3.w[2], groups - 2);
+    } else if (h == 16) {
+        az_fft_fwd_groups16_armv5e(buf + 64, g_tw3.w[2], groups - 2);
+    } else {
+        for (int32_t g = 2; g < groups; ++g) az_fft_fwd_run_armv5e(buf + 2 * h * g, h, g_tw3.w[g]);
+    }
+}
+
+void inv_stage(ComplexQ31 *buf, int32_t h, int32_t groups) {
+    az_fft_inv_unit0_armv5e(buf, h);
+    az_fft_inv_unit1_armv5e(buf + 2 * h, h);
+    if (h == 4) {
+        az_fft_inv_groups4_armv5e(buf + 16, g_tw3.w[2], groups - 2);
+    } else if (h == 8) {
+        az_fft_inv_groups8_armv5e(buf + 32, g_tw3.w[2], groups - 2);
+    } else if (h == 16) {
+        az_fft_inv_groups16_armv5e(buf + 64, g_tw3.w[2], groups - 2);
+    } else {
+        for (int32_t g = 2; g < groups; ++g) az_fft_inv_run_armv5e(buf + 2 * h * g, h, g_tw3.w[g]);
+    }
+}
+
+// The paired spans 8 and 4 load and store by LDRD/STRD, which ARMv5TE
+// defines for 8-byte aligned addresses only.
+bool aligned8(const ComplexQ31 *buf) { return (reinterpret_cast<uintptr_t>(buf) & 7u) == 0; }
+
 }  // namespace
 
 void fft_forward_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
@@ -64,21 +125,15 @@ void fft_forward_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
         az_fft_radix2_dit_sp(buf, n, twiddle);
         return;
     }
-    for (int32_t h = 256, groups = 1; h >= 4; h /= 2, groups *= 2) {
-        az_fft_fwd_unit0_armv5e(buf, h);
-        if (groups > 1) az_fft_fwd_unit1_armv5e(buf + 2 * h, h);
-        if (h == 4) {
-            az_fft_fwd_groups4_armv5e(buf + 16, g_tw3.w[2], groups - 2);
-        } else if (h == 8) {
-            az_fft_fwd_groups8_armv5e(buf + 32, g_tw3.w[2], groups - 2);
-        } else if (h == 16) {
-            az_fft_fwd_groups16_armv5e(buf + 64, g_tw3.w[2], groups - 2);
-        } else {
-            for (int32_t g = 2; g < groups; ++g) az_fft_fwd_run_armv5e(buf + 2 * h * g, h, g_tw3.w[g]);
-        }
+    az_fft_fwd_first2_armv5e(buf);
+    for (int32_t h = 64, groups = 4; h >= 16; h /= 2, groups *= 2) fwd_stage(buf, h, groups);
+    if (aligned8(buf)) {
+        az_fft_fwd_pair4_armv5e(buf, g_tw3.fwd_last2[0], 32);
+    } else {
+        fwd_stage(buf, 8, 32);
+        fwd_stage(buf, 4, 64);
     }
-    az_fft_fwd_groups2_armv5e(buf, g_tw3.w[0], 128);
-    az_fft_fwd_span1_armv5e(buf, g_tw3.w[0], 256);
+    az_fft_fwd_last2_armv5e(buf, g_tw3.fwd_last2[0], kBlocks);
 }
 
 void fft_inverse_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
@@ -86,21 +141,15 @@ void fft_inverse_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
         az_ifft_radix2_dif_sp(buf, n, twiddle);
         return;
     }
-    az_fft_inv_span1_armv5e(buf, g_tw3.w[0], 256);
-    az_fft_inv_groups2_armv5e(buf, g_tw3.w[0], 128);
-    for (int32_t h = 4, groups = 64; groups >= 1; h *= 2, groups /= 2) {
-        az_fft_inv_unit0_armv5e(buf, h);
-        if (groups > 1) az_fft_inv_unit1_armv5e(buf + 2 * h, h);
-        if (h == 4) {
-            az_fft_inv_groups4_armv5e(buf + 16, g_tw3.w[2], groups - 2);
-        } else if (h == 8) {
-            az_fft_inv_groups8_armv5e(buf + 32, g_tw3.w[2], groups - 2);
-        } else if (h == 16) {
-            az_fft_inv_groups16_armv5e(buf + 64, g_tw3.w[2], groups - 2);
-        } else {
-            for (int32_t g = 2; g < groups; ++g) az_fft_inv_run_armv5e(buf + 2 * h * g, h, g_tw3.w[g]);
-        }
+    az_fft_inv_first2_armv5e(buf, g_tw3.inv_first2[0], kBlocks);
+    if (aligned8(buf)) {
+        az_fft_inv_pair4_armv5e(buf, g_tw3.inv_first2[0], 32);
+    } else {
+        inv_stage(buf, 4, 64);
+        inv_stage(buf, 8, 32);
     }
+    for (int32_t h = 16, groups = 16; groups >= 4; h *= 2, groups /= 2) inv_stage(buf, h, groups);
+    az_fft_inv_last2_armv5e(buf);
 }
 
 }  // namespace az

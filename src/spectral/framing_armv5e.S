@@ -92,4 +92,57 @@ az_ola_run_armv5e:
         pop     {r4-r11, pc}
         .size   az_ola_run_armv5e, . - az_ola_run_armv5e
 
+@ The completion of one spectrum of az_get_cpx_conj on ARMv5TE: bins 0..256
+@ >> 3 (arithmetic) in place, bins 257..511 the conjugates of the shifted
+@ bins 255..1 (wrapping negation). Each bin k = 1..255 is shifted once and
+@ written both up at k and, conjugated, down at 512 - k (bin 512 - k
+@ depends only on bin k, so the order of the writes does not matter).
+@ Bins 1..252 four per turn: one LDM of eight words, the eight shifts, one
+@ STM up, four STMDB of one bin each down from bin 511; bins 253, 254 a
+@ pair, bins 255, 256 (and 257) last.
+@
+@ void az_complete_armv5e(ComplexQ31 *s)                       512 bins
+@ r0 up, r1 down, r12 turns left, r2-r9 working words.
+        .global az_complete_armv5e
+        .hidden az_complete_armv5e
+        .type   az_complete_armv5e, %function
+        .align  2
+az_complete_armv5e:
+        push    {r4-r9}
+        ldmia   r0, {r2, r3}            @ bin 0
+        add     r1, r0, #(512 * 8)      @ the end of bin 511
+        asr     r2, r2, #3
+        asr     r3, r3, #3
+        stmia   r0!, {r2, r3}
+        mov     r12, #63
+1:      ldmia   r0, {r2-r9}
+        .irp    w, r2, r3, r4, r5, r6, r7, r8, r9
+        asr     \w, \w, #3
+        .endr
+        stmia   r0!, {r2-r9}
+        rsb     r3, r3, #0
+        rsb     r5, r5, #0
+        rsb     r7, r7, #0
+        rsb     r9, r9, #0
+        stmdb   r1!, {r2, r3}
+        stmdb   r1!, {r4, r5}
+        stmdb   r1!, {r6, r7}
+        stmdb   r1!, {r8, r9}
+        subs    r12, r12, #1
+        bne     1b
+        ldmia   r0, {r2-r9}             @ bins 253 .. 256
+        .irp    w, r2, r3, r4, r5, r6, r7, r8, r9
+        asr     \w, \w, #3
+        .endr
+        stmia   r0, {r2-r9}
+        rsb     r3, r3, #0
+        rsb     r5, r5, #0
+        rsb     r7, r7, #0
+        stmdb   r1!, {r2, r3}           @ bin 259
+        stmdb   r1!, {r4, r5}           @ bin 258
+        stmdb   r1!, {r6, r7}           @ bin 257
+        pop     {r4-r9}
+        bx      lr
+        .size   az_complete_armv5e, . - az_complete_armv5e
+
         .section .note.GNU-stack, "", %progbits

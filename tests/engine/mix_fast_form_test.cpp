@@ -1,8 +1,9 @@
-// The mix's selected form (az_fast_forms().mix_block: the ARMv5TE exact
-// integer path, or the NEON form) against the portable az::mix_block, bit
-// for bit: zoom-law gains and random gain words of every magnitude, random
-// and extreme samples, and samples placed where the sum lies next to an
-// integer (where the exact path must hand over to the float steps).
+// The mix's selected forms (az_fast_forms().mix_block and, on 16-bit
+// blocks, mix_block16: the ARMv5TE exact integer path, or the NEON form)
+// against the portable az::mix_block, bit for bit: zoom-law gains and
+// random gain words of every magnitude, random and extreme samples, and
+// samples placed where the sum lies next to an integer (where the
+// fixed-point path must hand over to the exact steps).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,17 +23,32 @@ struct Block {
     std::vector<int32_t> left, right, cntr;
 };
 
-// Mixes copies of the block both ways; true if every word agrees.
+bool all_16bit(const std::vector<int32_t> &w) {
+    for (const int32_t x : w) {
+        if (x < -32768 || x > 32767) return false;
+    }
+    return true;
+}
+
+// Mixes copies of the block with the portable kernel and the selected form,
+// and with the bounded form where every word is a 16-bit value; true if
+// every word agrees.
 ::testing::AssertionResult same_mix(const Block &b, float ambient, float centre) {
-    std::vector<int32_t> l1 = b.left, r1 = b.right, l2 = b.left, r2 = b.right;
     const auto n = static_cast<int32_t>(b.cntr.size());
+    std::vector<int32_t> l1 = b.left, r1 = b.right;
     az::mix_block_portable(l1.data(), r1.data(), b.cntr.data(), n, centre, ambient);
-    az_fast_forms().mix_block(l2.data(), r2.data(), b.cntr.data(), n, centre, ambient);
-    for (int32_t i = 0; i < n; ++i) {
-        if (l1[i] != l2[i] || r1[i] != r2[i]) {
-            return ::testing::AssertionFailure()
-                   << "sample " << i << " v " << b.left[i] << "/" << b.right[i] << " c " << b.cntr[i]
-                   << " gains " << std::hexfloat << ambient << " " << centre;
+    const bool bounded = all_16bit(b.left) && all_16bit(b.right) && all_16bit(b.cntr);
+    for (const auto form : {az_fast_forms().mix_block, az_fast_forms().mix_block16}) {
+        if (form == az_fast_forms().mix_block16 && !bounded) continue;
+        std::vector<int32_t> l2 = b.left, r2 = b.right;
+        form(l2.data(), r2.data(), b.cntr.data(), n, centre, ambient);
+        for (int32_t i = 0; i < n; ++i) {
+            if (l1[i] != l2[i] || r1[i] != r2[i]) {
+                return ::testing::AssertionFailure()
+                       << (form == az_fast_forms().mix_block ? "mix_block" : "mix_block16") << " sample " << i
+                       << " v " << b.left[i] << "/" << b.right[i] << " c " << b.cntr[i] << " gains "
+                       << std::hexfloat << ambient << " " << centre;
+            }
         }
     }
     return ::testing::AssertionSuccess();

@@ -123,7 +123,13 @@ TEST(SeparationFastForm, DivisionEqualsRestoringLoop) {
         cases.emplace_back(static_cast<int32_t>(rng.below(static_cast<uint32_t>(den) + 2u)), den);
         cases.emplace_back(static_cast<int32_t>(rng.next() >> 1), den);
     }
-    for (const auto &[num, den] : cases) ASSERT_EQ(az::restoring_div31(num, den), div31(num, den)) << num << " / " << den;
+    for (const auto &[num, den] : cases) {
+        ASSERT_EQ(az::restoring_div31(num, den), div31(num, den)) << num << " / " << den;
+#if defined(AZ_ARMV5E_FAST_FORMS)
+        // The division of the separation's assembly band loop.
+        ASSERT_EQ(az::restoring_div31(num, den), az_sep_div31_armv5e(num, den)) << num << " / " << den;
+#endif
+    }
 }
 
 

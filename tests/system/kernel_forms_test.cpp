@@ -9,6 +9,8 @@
 // checked so on each call, and must have been called.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "test_util.h"
 #include "tovelin_audiozoom.h"
 #if defined(AZ_CHECKED_ASM_ENTRIES)
+#include "engine/mix_exact.h"
 #include "separation/separation_frame.h"
 #endif
 
@@ -79,18 +82,33 @@ void check_fill(const Forms &p, const Forms &f, Rng &rng) {
     }
 }
 
+// A 512-point buffer at an address 4 mod 8: the ARMv5TE transforms pair
+// stages by LDRD/STRD only on 8-byte aligned buffers and run them one by one
+// otherwise.
+struct OddBuffer {
+    int64_t align;
+    int32_t pad;
+    ComplexQ31 v[512];
+};
+static_assert(offsetof(OddBuffer, v) % 8 == 4);
+
 void check_fft(const Forms &p, const Forms &f, Rng &rng, bool inverse) {
+    const auto odd = std::make_unique<OddBuffer>();
     for (int32_t n = 1; n <= 512; n *= 2) {
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 5; ++round) {
+            if (n < 512 && round >= 3) break;
             auto want = spectrum(rng, 512, shift_of(rng)), got = want;
+            ComplexQ31 *buf = got.data();
+            if (round >= 3) buf = std::copy(got.begin(), got.end(), odd->v) - 512;
             if (inverse) {
                 p.fft_inverse(want.data(), n, az_fft_radix2_sp_twiddle_512);
-                checked(f.fft_inverse, got.data(), n, az_fft_radix2_sp_twiddle_512);
+                checked(f.fft_inverse, buf, n, az_fft_radix2_sp_twiddle_512);
             } else {
                 p.fft_forward(want.data(), n, az_fft_radix2_sp_twiddle_512);
-                checked(f.fft_forward, got.data(), n, az_fft_radix2_sp_twiddle_512);
+                checked(f.fft_forward, buf, n, az_fft_radix2_sp_twiddle_512);
             }
-            ASSERT_EQ(want, got) << "n " << n;
+            std::copy(buf, buf + 512, got.begin());
+            ASSERT_EQ(want, got) << "n " << n << (buf == odd->v ? " at 4 mod 8" : "");
         }
     }
 }
@@ -188,23 +206,34 @@ void check_highpass3(const Forms &p, const Forms &f, Rng &rng) {
     }
 }
 
-void check_mix_block(const Forms &p, const Forms &f, Rng &rng) {
+// Both mixes take 16-bit values only here, the bounded form's
+// precondition; the last rounds take gains next to 256 (where the ARMv5TE
+// bound falls back on the block's magnitudes) and tiny and negative ones.
+void check_mix(const Forms &p, const Forms &f, Rng &rng, az::kernel::mix_block *Forms::*mix) {
     const float zooms[] = {1.0f, 1.5f, 2.2f, 3.0f, 4.0f};
-    for (int round = 0; round < 10; ++round) {
+    const float edge_gains[][2] = {{0x1.fffffep7f, -0x1p-20f}, {-3.0f, 0x1.8p-140f}};
+    for (int round = 0; round < 12; ++round) {
         const int32_t n = round < 5 ? 256 : static_cast<int32_t>(rng.below(300));
         const float zoom = zooms[round % 5];
-        const float cg = round < 5 ? az::centre_gain(4.0f, zoom) : static_cast<float>(rng.below(1 << 20)) / 65536.0f;
-        const float ag = round < 5 ? az::ambient_gain(4.0f, zoom) : static_cast<float>(rng.below(1 << 16)) / 65536.0f;
+        float cg = round < 5 ? az::centre_gain(4.0f, zoom) : static_cast<float>(rng.below(1 << 20)) / 65536.0f;
+        float ag = round < 5 ? az::ambient_gain(4.0f, zoom) : static_cast<float>(rng.below(1 << 16)) / 65536.0f;
+        if (round >= 10) {
+            cg = edge_gains[round - 10][0];
+            ag = edge_gains[round - 10][1];
+        }
         const int s = 16 + static_cast<int>(rng.below(8));  // 16-bit values, quiet or loud
         const auto c = words(rng, static_cast<std::size_t>(n) + 1, s);
         auto wl = words(rng, static_cast<std::size_t>(n) + 1, s), wr = words(rng, static_cast<std::size_t>(n) + 1, s);
         auto gl = wl, gr = wr;
-        p.mix_block(wl.data(), wr.data(), c.data(), n, cg, ag);
-        checked(f.mix_block, gl.data(), gr.data(), c.data(), n, cg, ag);
+        (p.*mix)(wl.data(), wr.data(), c.data(), n, cg, ag);
+        checked(f.*mix, gl.data(), gr.data(), c.data(), n, cg, ag);
         ASSERT_EQ(wl, gl) << "n " << n << " gains " << cg << " " << ag;
         ASSERT_EQ(wr, gr) << "n " << n << " gains " << cg << " " << ag;
     }
 }
+
+void check_mix_block(const Forms &p, const Forms &f, Rng &rng) { check_mix(p, f, rng, &Forms::mix_block); }
+void check_mix_block16(const Forms &p, const Forms &f, Rng &rng) { check_mix(p, f, rng, &Forms::mix_block16); }
 
 void check_limiter(const Forms &p, const Forms &f, Rng &rng) {
     for (const int32_t code : {0, 4}) {
@@ -357,10 +386,20 @@ TEST(KernelForms, EveryFormOfEveryTierEqualsPortableAndKeepsRegisters) {
     }
     if constexpr (aztest::kCheckedAsmEntries) {
 #if defined(AZ_CHECKED_ASM_ENTRIES)
-        // The one entry no form calls from C++ (the separation's assembly
-        // branches to it); its own test is SeparationFastForm.QuotientEqualsPortable.
+        // The entries no form calls from C++ (the separation's and the
+        // mix's assembly reach them themselves); their own tests are
+        // SeparationFastForm's QuotientEqualsPortable, BinLoopsEqualPortable
+        // and DivisionEqualsRestoringLoop, and MixExact.
         const az::BandStats none{};
         (void)az::gain_quotient_armv5e(none, none);
+        ComplexQ31 bin{1, 2};
+        az::BandStats stats[2];
+        int64_t avg[4 * AZ_MAX_BANDS] = {};
+        (void)az_sep_band_stats_armv5e(&bin, &bin, 1, avg, stats);
+        az_sep_centre_bins_armv5e(&bin, &bin, &bin, 1, 1, 1);
+        EXPECT_EQ(az_sep_div31_armv5e(1, 2), 0x40000000);
+        const az::ExactGain gains[2] = {az::exact_gain(0.5f), az::exact_gain(3.0f)};
+        EXPECT_EQ(az_mix_exact_armv5e(-7, 5, gains), 11);
         EXPECT_EQ(az_checked_fault, 0u);
 #endif
         for (uint32_t e = 0; e < az_checked_entry_count; ++e) {
