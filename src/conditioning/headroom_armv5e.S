@@ -3,11 +3,9 @@
 @
 @ void az_shift_asr_armv5e(int32_t *x, int32_t n, int s)      x[i] >> s, arithmetic
 @ void az_shift_lsl_armv5e(int32_t *x, int32_t n, int s)      x[i] << s, bits above bit 31 lost
-@ void az_shift_lsl_asr_armv5e(int32_t *x, int32_t n, int a, int b)
-@                                                             (x[i] << a) >> b
 @ for i < n (nothing for n <= 0), shifts 0..31: the register-specified
 @ shifts of ARM equal the portable helpers shl32 and asr32 there.
-@ r0 x, r1 words left, r2 and r3 the shifts, r4-r11 working words.
+@ r0 x, r1 words left, r2 the shift, r4-r11 working words.
 
         .syntax unified
         .arch   armv5te
@@ -49,6 +47,13 @@
 
         SHIFT_RUN az_shift_asr_armv5e, asr, r2
         SHIFT_RUN az_shift_lsl_armv5e, lsl, r2
-        SHIFT_RUN az_shift_lsl_asr_armv5e, lsl, r2, asr, r3
+@ The chain's own counts as immediates (a register-specified shift takes
+@ two cycles on the ARM9E, an immediate one): the headroom >> 3, the
+@ compensation << 3, the return to 32-bit words << 16 and the output pass
+@ (x << 3) >> 16, each void name(int32_t *x, int32_t n).
+        SHIFT_RUN az_shift_asr3_armv5e, asr, #3
+        SHIFT_RUN az_shift_lsl3_armv5e, lsl, #3
+        SHIFT_RUN az_shift_lsl16_armv5e, lsl, #16
+        SHIFT_RUN az_shift_out_armv5e, lsl, #3, asr, #16
 
         .section .note.GNU-stack, "", %progbits
