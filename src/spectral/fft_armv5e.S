@@ -299,21 +299,45 @@ FUNC az_fft_fwd_last2_armv5e
 @ must be 8-byte aligned. Registers: x0 = r2/r3, x1 = r4/r5, x2 = r6/r7,
 @ x3 = r10/r11 in; out x0 r2/r3, x1 r6/r7, x2 r8/r9, x3 r10/r11; r1 the
 @ twiddle's real part throughout, r0 the low accumulator word.
-        .macro  FWD_PAIR4_BLOCK step, back
+@ Loads of x0..x3 (register pairs p0..p3) at r12 + 8hk: at offsets for
+@ h = 4, walking r12 up by 8h (LDRD's offsets reach 255 bytes) for h = 16.
+        .macro  PAIR_LOADS h, p0, p1, p2, p3
+        .if     \h == 4
+        ldrd    \p0, [r12]
+        ldrd    \p1, [r12, #32]
+        ldrd    \p2, [r12, #64]
+        ldrd    \p3, [r12, #96]
+        .else
+        ldrd    \p0, [r12], #(8 * \h)
+        ldrd    \p1, [r12], #(8 * \h)
+        ldrd    \p2, [r12], #(8 * \h)
+        ldrd    \p3, [r12]
+        .endif
+        .endm
+
+@ And the stores, r12 then at x0 + step.
+        .macro  PAIR_STORES h, step, p0, p1, p2, p3
+        .if     \h == 4
+        strd    \p1, [r12, #32]
+        strd    \p2, [r12, #64]
+        strd    \p3, [r12, #96]
+        .else
+        strd    \p3, [r12], #-(8 * \h)
+        strd    \p2, [r12], #-(8 * \h)
+        strd    \p1, [r12], #-(8 * \h)
+        .endif
+        strd    \p0, [r12], #\step
+        .endm
+
+        .macro  FWD_PAIR_BLOCK h, step, back
         ldmia   lr!, {r1, r8, r9}
-        ldrd    r2, r3, [r12]
-        ldrd    r4, r5, [r12, #32]
-        ldrd    r6, r7, [r12, #64]
-        ldrd    r10, r11, [r12, #96]
+        PAIR_LOADS \h, "r2, r3", "r4, r5", "r6, r7", "r10, r11"
         FWD_BF2 r2, r3, r6, r7, r1, r8, r9, , , r6, r7
         FWD_BF2 r4, r5, r10, r11, r1, r6, r7, r3, r9, r1, r10, r11
         FWD_BF2 r8, r9, r6, r7, r1, r10, r11, r5, r7, r1, r6, r7
         FWD_BF2 r2, r3, r4, r5, r1, r6, r7, r9, r11
         rsb     r3, r7, r3, lsl #1
-        strd    r6, r7, [r12, #32]
-        strd    r8, r9, [r12, #64]
-        strd    r10, r11, [r12, #96]
-        strd    r2, r3, [r12], #\step
+        PAIR_STORES \h, \step, "r2, r3", "r6, r7", "r8, r9", "r10, r11"
         .if     \back
         sub     lr, lr, #44             @ the group's record again
         .endif
@@ -327,16 +351,46 @@ FUNC az_fft_fwd_pair4_armv5e
         mov     r12, r0
         mov     lr, r1
         push    {r2}
-1:      FWD_PAIR4_BLOCK 8, 1
-        FWD_PAIR4_BLOCK 8, 1
-        FWD_PAIR4_BLOCK 8, 1
-        FWD_PAIR4_BLOCK 104, 0
+1:      FWD_PAIR_BLOCK 4, 8, 1
+        FWD_PAIR_BLOCK 4, 8, 1
+        FWD_PAIR_BLOCK 4, 8, 1
+        FWD_PAIR_BLOCK 4, 104, 0
         ldr     r0, [sp]
         cmp     r12, r0
         bne     1b
         add     sp, sp, #4
         pop     {r4-r11, pc}
         .size   az_fft_fwd_pair4_armv5e, . - az_fft_fwd_pair4_armv5e
+
+@ void az_fft_fwd_pair16_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t groups)
+@ The stages of spans 32 and 16 together: the blocks of the spans 8 and 4 with
+@ x0..x3 = buf[64g + j + 16k], j < 16, the sixteen blocks of a group on its
+@ record. On the stack the end of the current group's run of x0 and the end
+@ of the groups.
+FUNC az_fft_fwd_pair16_armv5e
+        push    {r4-r11, lr}
+        add     r2, r0, r2, lsl #9
+        add     r3, r0, #128
+        mov     r12, r0
+        mov     lr, r1
+        push    {r2, r3}
+1:      FWD_PAIR_BLOCK 16, 8, 1
+        FWD_PAIR_BLOCK 16, 8, 1
+        FWD_PAIR_BLOCK 16, 8, 1
+        FWD_PAIR_BLOCK 16, 8, 1
+        ldr     r0, [sp, #4]
+        cmp     r12, r0
+        bne     1b
+        add     lr, lr, #44             @ the next group's record
+        add     r12, r12, #384          @ and its first point
+        add     r0, r0, #512
+        str     r0, [sp, #4]
+        ldr     r1, [sp]
+        cmp     r12, r1
+        bne     1b
+        add     sp, sp, #8
+        pop     {r4-r11, pc}
+        .size   az_fft_fwd_pair16_armv5e, . - az_fft_fwd_pair16_armv5e
 
 @ --- inverse (decimation in frequency): a' = a + b, b' = (a - b) w ---
 
@@ -582,20 +636,14 @@ FUNC az_fft_inv_first2_armv5e
 @ Registers: x0 = r8/r9, x1 = r2/r3, x2 = r10/r11, x3 = r4/r5 in; out x0
 @ r8/r9, x1 r0/r1, x2 r2/r3, x3 r4/r5; r7 the twiddle's real part, r6 the
 @ low accumulator word.
-        .macro  INV_PAIR4_BLOCK step, back
+        .macro  INV_PAIR_BLOCK h, step, back
         ldmia   lr!, {r0, r1, r7}
-        ldrd    r8, r9, [r12]
-        ldrd    r2, r3, [r12, #32]
-        ldrd    r10, r11, [r12, #64]
-        ldrd    r4, r5, [r12, #96]
+        PAIR_LOADS \h, "r8, r9", "r2, r3", "r10, r11", "r4, r5"
         INV_BF2 r8, r9, r2, r3, r7, r1, r0, 1, r10, r4, r2, r3, r7, lo=r6
         INV_BF2 r10, r11, r4, r5, r7, r3, r2, 0, r8, r10, r4, r5, r7, lo=r6, open=1
         INV_BF2 r0, r1, r2, r3, r7, r5, r4, 1, , , r2, r3, lo=r6, acc=1
         INV_BF2 r8, r9, r10, r11, r7, r3, r2, 0, lo=r6
-        strd    r0, r1, [r12, #32]
-        strd    r2, r3, [r12, #64]
-        strd    r4, r5, [r12, #96]
-        strd    r8, r9, [r12], #\step
+        PAIR_STORES \h, \step, "r8, r9", "r0, r1", "r2, r3", "r4, r5"
         .if     \back
         sub     lr, lr, #44
         .endif
@@ -609,15 +657,45 @@ FUNC az_fft_inv_pair4_armv5e
         mov     r12, r0
         mov     lr, r1
         push    {r2}
-1:      INV_PAIR4_BLOCK 8, 1
-        INV_PAIR4_BLOCK 8, 1
-        INV_PAIR4_BLOCK 8, 1
-        INV_PAIR4_BLOCK 104, 0
+1:      INV_PAIR_BLOCK 4, 8, 1
+        INV_PAIR_BLOCK 4, 8, 1
+        INV_PAIR_BLOCK 4, 8, 1
+        INV_PAIR_BLOCK 4, 104, 0
         ldr     r0, [sp]
         cmp     r12, r0
         bne     1b
         add     sp, sp, #4
         pop     {r4-r11, pc}
         .size   az_fft_inv_pair4_armv5e, . - az_fft_inv_pair4_armv5e
+
+@ void az_fft_inv_pair16_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t groups)
+@ The stages of spans 16 and 32 together: the blocks of the spans 4 and 8 with
+@ x0..x3 = buf[64g + j + 16k], j < 16, the sixteen blocks of a group on its
+@ record. On the stack the end of the current group's run of x0 and the end
+@ of the groups.
+FUNC az_fft_inv_pair16_armv5e
+        push    {r4-r11, lr}
+        add     r2, r0, r2, lsl #9
+        add     r3, r0, #128
+        mov     r12, r0
+        mov     lr, r1
+        push    {r2, r3}
+1:      INV_PAIR_BLOCK 16, 8, 1
+        INV_PAIR_BLOCK 16, 8, 1
+        INV_PAIR_BLOCK 16, 8, 1
+        INV_PAIR_BLOCK 16, 8, 1
+        ldr     r0, [sp, #4]
+        cmp     r12, r0
+        bne     1b
+        add     lr, lr, #44             @ the next group's record
+        add     r12, r12, #384          @ and its first point
+        add     r0, r0, #512
+        str     r0, [sp, #4]
+        ldr     r1, [sp]
+        cmp     r12, r1
+        bne     1b
+        add     sp, sp, #8
+        pop     {r4-r11, pc}
+        .size   az_fft_inv_pair16_armv5e, . - az_fft_inv_pair16_armv5e
 
         .section .note.GNU-stack, "", %progbits

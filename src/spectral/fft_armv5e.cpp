@@ -26,6 +26,7 @@ void az_fft_fwd_groups8_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups)
 void az_fft_fwd_groups16_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups);
 void az_fft_fwd_first2_armv5e(ComplexQ31 *buf);
 void az_fft_fwd_pair4_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t groups);
+void az_fft_fwd_pair16_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t groups);
 void az_fft_fwd_last2_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t blocks);
 void az_fft_inv_run_armv5e(ComplexQ31 *a, int32_t h, const int32_t *w3);
 void az_fft_inv_unit0_armv5e(ComplexQ31 *a, int32_t h);
@@ -36,6 +37,7 @@ void az_fft_inv_groups16_armv5e(ComplexQ31 *a, const int32_t *w3, int32_t groups
 void az_fft_inv_last2_armv5e(ComplexQ31 *buf);
 void az_fft_inv_first2_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t blocks);
 void az_fft_inv_pair4_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t groups);
+void az_fft_inv_pair16_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t groups);
 }
 
 namespace az {
@@ -114,8 +116,8 @@ void inv_stage(ComplexQ31 *buf, int32_t h, int32_t groups) {
     }
 }
 
-// The paired spans 8 and 4 load and store by LDRD/STRD, which ARMv5TE
-// defines for 8-byte aligned addresses only.
+// The paired spans 32 and 16, 8 and 4 load and store by LDRD/STRD, which
+// ARMv5TE defines for 8-byte aligned addresses only.
 bool aligned8(const ComplexQ31 *buf) { return (reinterpret_cast<uintptr_t>(buf) & 7u) == 0; }
 
 }  // namespace
@@ -126,12 +128,12 @@ void fft_forward_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
         return;
     }
     az_fft_fwd_first2_armv5e(buf);
-    for (int32_t h = 64, groups = 4; h >= 16; h /= 2, groups *= 2) fwd_stage(buf, h, groups);
+    fwd_stage(buf, 64, 4);
     if (aligned8(buf)) {
+        az_fft_fwd_pair16_armv5e(buf, g_tw3.fwd_last2[0], 8);
         az_fft_fwd_pair4_armv5e(buf, g_tw3.fwd_last2[0], 32);
     } else {
-        fwd_stage(buf, 8, 32);
-        fwd_stage(buf, 4, 64);
+        for (int32_t h = 32, groups = 8; h >= 4; h /= 2, groups *= 2) fwd_stage(buf, h, groups);
     }
     az_fft_fwd_last2_armv5e(buf, g_tw3.fwd_last2[0], kBlocks);
 }
@@ -144,11 +146,11 @@ void fft_inverse_armv5e(ComplexQ31 *buf, int32_t n, const ComplexQ15 *twiddle) {
     az_fft_inv_first2_armv5e(buf, g_tw3.inv_first2[0], kBlocks);
     if (aligned8(buf)) {
         az_fft_inv_pair4_armv5e(buf, g_tw3.inv_first2[0], 32);
+        az_fft_inv_pair16_armv5e(buf, g_tw3.inv_first2[0], 8);
     } else {
-        inv_stage(buf, 4, 64);
-        inv_stage(buf, 8, 32);
+        for (int32_t h = 4, groups = 64; h <= 32; h *= 2, groups /= 2) inv_stage(buf, h, groups);
     }
-    for (int32_t h = 16, groups = 16; groups >= 4; h *= 2, groups /= 2) inv_stage(buf, h, groups);
+    inv_stage(buf, 64, 4);
     az_fft_inv_last2_armv5e(buf);
 }
 

@@ -61,16 +61,29 @@ inline Quad rotate(Quad x, const Factors &f) {
 }
 
 // Factors from twiddles t = [re0 im0 re1 im1 re2 im2 re3 im3] (16-bit lanes,
-// one twiddle per 32-bit lane, as a ComplexQ15 array holds them).
+// one twiddle per 32-bit lane, as a ComplexQ15 array holds them). The
+// regroupings are shifts, blends and a shuffle within 32-bit lanes, which
+// engines compile to single instructions.
 // x times conj(w): re = x.re w.re + x.im w.im, im = x.re (-w.im) + x.im w.re.
 inline Factors conj_factors(V t) {
-    return {t, wasm_i16x8_shuffle(t, wasm_i16x8_neg(t), 9, 0, 11, 2, 13, 4, 15, 6)};
+    return {t, wasm_v128_or(wasm_i32x4_shl(t, 16), wasm_u32x4_shr(wasm_i16x8_neg(t), 16))};
 }
 // x times w: re = x.re w.re + x.im (-w.im), im = x.re w.im + x.im w.re.
 inline Factors factors(V t) {
     return {wasm_i16x8_shuffle(t, wasm_i16x8_neg(t), 0, 9, 2, 11, 4, 13, 6, 15),
             wasm_i16x8_shuffle(t, t, 1, 0, 3, 2, 5, 4, 7, 6)};
 }
+
+// The unit twiddles' products, one exact 32 x 16-bit product each:
+// lo32(floor(x 32767 / 2^15)) = x - ceil(x / 2^15), with ceil(x / 2^15) =
+// (x >> 15) + (1 where x mod 2^15 is not zero, i.e. where (x mod 2^15) +
+// 32767 reaches 2^15), and lo32(floor(-x 32767 / 2^15)) = (x >> 15) - x;
+// both fit 32 bits, so the wrapping differences are exact.
+inline V times_unit(V x) {
+    const V inexact = wasm_u32x4_shr(wasm_i32x4_add(wasm_v128_and(x, wasm_i32x4_splat(0x7FFF)), wasm_i32x4_splat(0x7FFF)), 15);
+    return wasm_i32x4_sub(wasm_i32x4_sub(x, wasm_i32x4_shr(x, 15)), inexact);
+}
+inline V times_neg_unit(V x) { return wasm_i32x4_sub(wasm_i32x4_shr(x, 15), x); }
 
 }  // namespace az::wasm
 

@@ -2,9 +2,11 @@
 // against TwiddleQ15, bit for bit: every twiddle of the library's table and
 // the extreme ones, four different twiddles across the lanes, on extreme
 // words (bit 15 of the low half set or clear, the high half at its limits)
-// and random ones. And the table's parts stay within [-32767, 32767], which
-// the product needs and without which the transforms' SIMD forms would
-// quietly hand every call to the portable kernels.
+// and random ones; the products by the unit twiddles (32767, 0) and
+// (0, 32767) without dot products, the same way. And the table is what the
+// transforms' SIMD forms check for at load (parts within [-32767, 32767],
+// the unit twiddles first): otherwise they would quietly hand every call to
+// the portable kernels.
 #if defined(AZ_WASM_SIMD_FAST_FORMS)
 
 #include <gtest/gtest.h>
@@ -20,11 +22,13 @@ namespace {
 
 using aztest::Rng;
 
-TEST(TwiddleWasm, TableHasNoPartMinus32768) {
+TEST(TwiddleWasm, TableSuitsTheSimdForms) {
+    const ComplexQ15 *t = az_fft_radix2_sp_twiddle_512;
     for (int g = 0; g < 256; ++g) {
-        EXPECT_NE(az_fft_radix2_sp_twiddle_512[g].re, -32768) << g;
-        EXPECT_NE(az_fft_radix2_sp_twiddle_512[g].im, -32768) << g;
+        EXPECT_NE(t[g].re, -32768) << g;
+        EXPECT_NE(t[g].im, -32768) << g;
     }
+    EXPECT_TRUE(t[0].re == 32767 && t[0].im == 0 && t[1].re == 0 && t[1].im == 32767);
 }
 
 TEST(TwiddleWasm, ProductsEqualTwiddleQ15) {
@@ -72,6 +76,26 @@ TEST(TwiddleWasm, ProductsEqualTwiddleQ15) {
                     ASSERT_EQ(m.im, im[1][k]) << "mul, twiddle " << t + k << ", x " << x[k].re << " " << x[k].im;
                 }
             }
+        }
+    }
+}
+
+TEST(TwiddleWasm, UnitTwiddleProductsEqualTwiddleQ15) {
+    // Words whose low 15 bits are zero or not, at and near the limits.
+    Rng rng(2028);
+    std::vector<int32_t> words = {INT32_MAX, INT32_MIN, INT32_MIN + 1, 0x7FFF8000, 0x8000, 0x7FFF, -0x8000, -0x7FFF,
+                                  -0x8001, 0, 1, -1, 0x40000000, -0x40000000};
+    while (words.size() % 4 != 0 || words.size() < 4096) words.push_back(rng.i32() >> rng.below(32));
+    for (std::size_t i = 0; i < words.size(); i += 4) {
+        const v128_t x = wasm_v128_load(&words[i]);
+        int32_t unit[4], neg_unit[4];
+        wasm_v128_store(unit, az::wasm::times_unit(x));
+        wasm_v128_store(neg_unit, az::wasm::times_neg_unit(x));
+        for (std::size_t k = 0; k < 4; ++k) {
+            // x times 32767, and times -32767 (the imaginary part of x conj(j)).
+            const ComplexQ31 c = az::TwiddleQ15::mul_conj({words[i + k], 0}, {0, 32767});
+            ASSERT_EQ(az::TwiddleQ15::mul_conj({words[i + k], 0}, {32767, 0}).re, unit[k]) << words[i + k];
+            ASSERT_EQ(c.im, neg_unit[k]) << words[i + k];
         }
     }
 }
