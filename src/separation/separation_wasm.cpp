@@ -3,10 +3,12 @@
 // shift found by one count of leading zeros (clz_norm_shift) and the 31-step
 // restoring division as one 64-bit division (div31_by_divide), both equal to
 // the portable functions; the band sums two bins per vector (32-bit wrapping
-// sums, so their order is free); and the output as one pass over all bins
-// once every band's gain is known (the gains read only the channel spectra
-// and the averages, which the output does not touch), two bins per vector:
-// t = hi32(l g + r g) from i64x2.extmul products, then lo32((t scale) >> 31).
+// sums, so their order is free), the band statistics and their averages in
+// pairs of 64-bit lanes (i64x2.extmul products); and the output as one pass
+// over all bins once every band's gain is known (the gains read only the
+// channel spectra and the averages, which the output does not touch), two
+// bins per vector: t = hi32(l g + r g) from i64x2.extmul products, then
+// lo32((t scale) >> 31).
 #if defined(AZ_WASM_SIMD_FAST_FORMS)
 
 #include <wasm_simd128.h>
@@ -21,33 +23,67 @@ namespace {
 
 using V = v128_t;
 
-// Band sums {SL, SR} of bins lo <= k < hi.
-void band_sums(const ComplexQ31 *left, const ComplexQ31 *right, int32_t lo, int32_t hi, ComplexQ31 &sl,
-               ComplexQ31 &sr) {
+// Band sums of bins lo <= k < hi as [SL.re SL.im SR.re SR.im] (32-bit
+// wrapping sums, so their order is free): two bins per vector, a last odd
+// bin by a 64-bit load.
+V band_sums(const ComplexQ31 *left, const ComplexQ31 *right, int32_t lo, int32_t hi) {
     V l = wasm_i32x4_const(0, 0, 0, 0), r = l;
     int32_t k = lo;
     for (; k + 2 <= hi; k += 2) {
         l = wasm_i32x4_add(l, wasm_v128_load(left + k));
         r = wasm_i32x4_add(r, wasm_v128_load(right + k));
     }
-    sl = {add32(wasm_i32x4_extract_lane(l, 0), wasm_i32x4_extract_lane(l, 2)),
-          add32(wasm_i32x4_extract_lane(l, 1), wasm_i32x4_extract_lane(l, 3))};
-    sr = {add32(wasm_i32x4_extract_lane(r, 0), wasm_i32x4_extract_lane(r, 2)),
-          add32(wasm_i32x4_extract_lane(r, 1), wasm_i32x4_extract_lane(r, 3))};
-    for (; k < hi; ++k) {
-        sl = {add32(sl.re, left[k].re), add32(sl.im, left[k].im)};
-        sr = {add32(sr.re, right[k].re), add32(sr.im, right[k].im)};
+    if (k < hi) {
+        l = wasm_i32x4_add(l, wasm_v128_load64_zero(left + k));
+        r = wasm_i32x4_add(r, wasm_v128_load64_zero(right + k));
     }
+    return wasm_i32x4_add(wasm_i32x4_shuffle(l, r, 0, 1, 4, 5), wasm_i32x4_shuffle(l, r, 2, 3, 6, 7));
+}
+
+// W(x, c) of both 64-bit lanes of x (weight_q31): the low words of x >> 31
+// (a logical shift leaves the same bits 31..62) and of x & 0x7FFFFFFF, each
+// times c (Q31, positive, in every lane), the second product >> 31
+// (nonnegative, so a logical shift).
+V weight_lanes(V x, V c) {
+    const V upper = wasm_u64x2_shr(x, 31), lower = wasm_v128_and(x, wasm_i64x2_const(0x7FFFFFFF, 0x7FFFFFFF));
+    const V words = wasm_i32x4_shuffle(upper, lower, 0, 2, 4, 6);
+    return wasm_i64x2_add(mul_low(words, c), wasm_u64x2_shr(mul_high(words, c), 31));
+}
+
+// The statistics of the band sums s = [SL.re SL.im SR.re SR.im] as two
+// vectors of two 64-bit lanes: pow = [|SL|^2 |SR|^2] and cross = [re im] of
+// SL conj(SR), as stats_of_sums (wrapping sums).
+void stats_lanes(V s, V &pow, V &cross) {
+    const V a = wasm_i32x4_shuffle(s, s, 0, 2, 1, 3);  // [SL.re SR.re SL.im SR.im]
+    pow = wasm_i64x2_add(mul_low(a, a), mul_high(a, a));
+    // [SL.re SR.re, SL.im SR.re] and [SL.im SR.im, SL.re SR.im].
+    const V p = mul_low(s, wasm_i32x4_shuffle(s, s, 2, 2, 2, 2));
+    const V q = mul_low(wasm_i32x4_shuffle(s, s, 1, 0, 1, 0), wasm_i32x4_shuffle(s, s, 3, 3, 3, 3));
+    cross = wasm_i64x2_shuffle(wasm_i64x2_add(p, q), wasm_i64x2_sub(p, q), 0, 3);
+}
+
+// The pair of averages at a[b] and c[b], smoothed with the new values x
+// (smooth_band's rule), stored back and returned.
+V smooth_lanes(int64_t *a, int64_t *c, int32_t b, V x) {
+    const V old = wasm_v128_load64_lane(c + b, wasm_v128_load64_zero(a + b), 1);
+    const V avg = wasm_i64x2_add(weight_lanes(old, wasm_i32x4_splat(kAvgPastQ31)),
+                                 weight_lanes(x, wasm_i32x4_splat(kAvgNewQ31)));
+    wasm_v128_store64_lane(a + b, avg, 0);
+    wasm_v128_store64_lane(c + b, avg, 1);
+    return avg;
 }
 
 // band_gain<norm_shift3_clz, norm_shift7_clz, div31_by_divide> with the
-// band sums above.
+// band sums, statistics and averages in lanes.
 int32_t gain_of_band(AzCntrState *st, const AzTableSet *tables, int32_t b) {
-    ComplexQ31 sl, sr;
-    band_sums(st->cpxbuf_left, st->cpxbuf_right, st->band_edges[b], st->band_edges[b + 1], sl, sr);
-    const BandStats cur = stats_of_sums(sl, sr);
-    const BandAverages avgs{st->avg_pow_left, st->avg_pow_right, st->avg_cross_re, st->avg_cross_im};
-    const BandStats avg = smooth_band(avgs, b, cur);
+    V pow, cross;
+    stats_lanes(band_sums(st->cpxbuf_left, st->cpxbuf_right, st->band_edges[b], st->band_edges[b + 1]), pow, cross);
+    const V avg_pow = smooth_lanes(st->avg_pow_left, st->avg_pow_right, b, pow);
+    const V avg_cross = smooth_lanes(st->avg_cross_re, st->avg_cross_im, b, cross);
+    const BandStats cur{wasm_i64x2_extract_lane(pow, 0), wasm_i64x2_extract_lane(pow, 1),
+                        wasm_i64x2_extract_lane(cross, 0), wasm_i64x2_extract_lane(cross, 1)};
+    const BandStats avg{wasm_i64x2_extract_lane(avg_pow, 0), wasm_i64x2_extract_lane(avg_pow, 1),
+                        wasm_i64x2_extract_lane(avg_cross, 0), wasm_i64x2_extract_lane(avg_cross, 1)};
     return gain_of_quotient<div31_by_divide>(gain_quotient<norm_shift3_clz, norm_shift7_clz>(cur, avg),
                                              tables->sqrt_tab);
 }

@@ -16,6 +16,13 @@ namespace {
 
 v128_t half(v128_t v) { return wasm_i32x4_shr(wasm_i32x4_add(v, wasm_u32x4_shr(v, 31)), 1); }
 v128_t swap_bins(v128_t v) { return wasm_i32x4_shuffle(v, v, 2, 3, 0, 1); }
+// The conjugates of the two bins of v, swapped: a sign flip of the
+// imaginary lanes ((x ^ m) - m, m all ones there) after the swap, cheaper in
+// the engines than a two-vector shuffle with -v.
+v128_t conj_swapped(v128_t v) {
+    const v128_t m = wasm_i32x4_const(0, -1, 0, -1);
+    return wasm_i32x4_sub(wasm_v128_xor(swap_bins(v), m), m);
+}
 
 }  // namespace
 
@@ -33,8 +40,8 @@ void split_wasm(ComplexQ31 *Z, ComplexQ31 *Y) {
         wasm_v128_store(Z + k, z);
         wasm_v128_store(Y + k, y);
         // The mirrors {p, -q}, {r, -s}, bins 511 - k, 512 - k in memory order.
-        wasm_v128_store(Z + 511 - k, wasm_i32x4_shuffle(z, wasm_i32x4_neg(z), 2, 7, 0, 5));
-        wasm_v128_store(Y + 511 - k, wasm_i32x4_shuffle(y, wasm_i32x4_neg(y), 2, 7, 0, 5));
+        wasm_v128_store(Z + 511 - k, conj_swapped(z));
+        wasm_v128_store(Y + 511 - k, conj_swapped(y));
     }
     split_pair<half32>(Z, Y, 255);
     Y[256] = {Z[256].im, 0};
