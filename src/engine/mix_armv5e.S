@@ -55,15 +55,22 @@
         .popsection
         .endm
 
-        .global az_mix_run_armv5e
-        .hidden az_mix_run_armv5e
-        .type   az_mix_run_armv5e, %function
+@ The entry of a loop taking its constants k as the fifth argument: the
+@ callee-saved registers pushed, then k (which the exact steps' calls
+@ reload: their gains come first), r12 left at the loop's own constants.
+        .macro  LOOP_ENTRY name
+        .global \name
+        .hidden \name
+        .type   \name, %function
         .align  2
-az_mix_run_armv5e:
+\name:
         ldr     r12, [sp]
         push    {r4-r11, lr}
         push    {r12}
         add     r12, r12, #24           @ past the exact gains
+        .endm
+
+        LOOP_ENTRY az_mix_run_armv5e
         ldmia   r12, {r4-r8}            @ ka Ga kc Gc margin
         add     r3, r2, r3, lsl #2
 1:      ldr     r11, [r2], #4
@@ -78,6 +85,71 @@ az_mix_run_armv5e:
         pop     {r12}
         pop     {r4-r11, pc}
         .size   az_mix_run_armv5e, . - az_mix_run_armv5e
+
+@ void az_mix16_run_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t pairs,
+@                          const AzMix16Consts *k)      pairs >= 1
+@ The loop of the bounded mix (16-bit values, gains below 8; mix_armv5e.cpp
+@ states the bound): per sample Y = floor(Ga v / 2^16) + C with C =
+@ floor(Gc c / 2^16) + M, one SMLAWB each (the 16-bit value is the word's
+@ low half). A fraction of Y (its low 11 bits, at the top after a shift by
+@ 21) below 2M goes to the exact steps; otherwise Y >> 11, minus its sign
+@ bit, is the truncated sum. Two frames per turn: one LDM and STM per
+@ channel.
+@ r0 left, r1 right, r2 cntr, r3 end of cntr, r4 Ga, r5 Gc, r6 M,
+@ r7 2M << 21, r8/r9 the two frames' C, r10/r11 samples, r12/lr scratch.
+
+@ Sample \x of the pair at \ptr (word \i of 2), already Y; the result
+@ replaces it.
+        .macro  MIX16 x, ptr, i
+        cmp     r7, \x, lsl #21
+        bhi     .Lopen\@
+        mov     \x, \x, asr #11
+        sub     \x, \x, \x, asr #31
+        mov     lr, \x, asr #15
+        teq     lr, \x, asr #31
+        bne     .Lsat\@
+.Ldone\@:
+        .pushsection .text.unlikely, "ax", %progbits
+.Lsat\@:
+        mov     \x, \x, asr #31         @ 0 or -1
+        eor     \x, \x, #0x7F00
+        eor     \x, \x, #0xFF           @ 32767 or -32768
+        b       .Ldone\@
+.Lopen\@:
+        push    {r0-r3}
+        ldr     r0, [\ptr, #4 * \i]      @ v
+        ldr     r1, [r2, #4 * \i - 8]    @ c (cntr is past the pair)
+        ldr     r2, [sp, #16]           @ k: its exact gains first
+        bl      az_mix_exact_armv5e
+        mov     \x, r0
+        pop     {r0-r3}
+        b       .Ldone\@
+        .popsection
+        .endm
+
+        LOOP_ENTRY az_mix16_run_armv5e
+        ldmia   r12, {r4-r7}            @ Ga Gc M window
+        add     r3, r2, r3, lsl #3
+1:      ldmia   r2!, {r8, r9}
+        ldmia   r0, {r10, r11}
+        smlawb  r8, r5, r8, r6          @ C = floor(Gc c / 2^16) + M
+        smlawb  r9, r5, r9, r6
+        smlawb  r10, r4, r10, r8        @ Y = floor(Ga v / 2^16) + C
+        smlawb  r11, r4, r11, r9        @ (each result read two steps on)
+        MIX16   r10, r0, 0
+        MIX16   r11, r0, 1
+        stmia   r0!, {r10, r11}
+        ldmia   r1, {r10, r11}
+        smlawb  r10, r4, r10, r8
+        smlawb  r11, r4, r11, r9
+        MIX16   r10, r1, 0
+        MIX16   r11, r1, 1
+        stmia   r1!, {r10, r11}
+        cmp     r2, r3
+        bne     1b
+        pop     {r12}
+        pop     {r4-r11, pc}
+        .size   az_mix16_run_armv5e, . - az_mix16_run_armv5e
 
 @ int32_t az_mix_exact_armv5e(int32_t v, int32_t c, const ExactGain gains[2])
 @ mix_exact_sample of mix_exact.h: |v|, |c| <= 32768, gains[0] ambient,
@@ -151,11 +223,9 @@ az_mix_exact_armv5e:
         mov     r2, #0x80000000
         cmn     r8, r2, lsr r1          @ carry: fraction + 2^(E + 7) >= 2^32
         adc     r9, r9, #0
-        mov     r2, #0x7F00
-        orr     r2, r2, #0xFF
-        sub     r2, r2, r0              @ 32767, or 32768 below zero
-        cmp     r9, r2
-        movhi   r9, r2
+        cmp     r9, #0x8000
+        mvnhs   r9, r0
+        addhs   r9, r9, #0x8000         @ saturated: 32767, or 32768 below zero
         eor     r9, r9, r0
         sub     r0, r9, r0
         pop     {r4-r10}

@@ -16,8 +16,11 @@
 // The general form checks the block's inputs once: 16-bit values and
 // finite gains below 256; any other block is mixed entirely by the
 // portable kernel. The bounded form (mix_block16) takes the 16-bit range
-// as given, bounds E from it and checks only the gains. The per-sample
-// loop is mix_armv5e.S.
+// as given, bounds E from it and checks only the gains; with gains below 8
+// (the zoom law gives centre 1.1 to 4 and ambience 1 to 0 for zooms from
+// 1.1 to zoom_max) it forms X with 11 fraction bits in one 32-bit word, by
+// one SMLAWB per sample (Mix16Plan). The per-sample loops are
+// mix_armv5e.S.
 #include <cstring>
 
 #include "engine/engine.h"
@@ -73,6 +76,16 @@ uint64_t pow2_units(int k) {
     return k <= 0 ? 1u : uint64_t{1} << k;
 }
 
+// A bound on |s - X| in units of 2^-32 where |v ga| < 2^ep and |c gc| <
+// 2^eq: each product rounds by at most 2^(e - 25), the sum (below
+// 2^(max + 1)) by at most 2^(max - 24). The sum's term is taken for sums
+// below 2^16 only: a larger s saturates, and so does X, however they differ
+// (by under one).
+uint64_t rounding_bound(int ep, int eq) {
+    const int emax = ep > eq ? ep : eq;
+    return pow2_units(ep - 25) + pow2_units(eq - 25) + pow2_units((emax < 15 ? emax : 15) - 24);
+}
+
 // Bit length of the magnitudes in a block: |x| <= 2^bits for every x that
 // was folded in as x ^ (x >> 31).
 // (GCC emits CLZ for __builtin_clz on ARMv5TE.)
@@ -110,20 +123,65 @@ bool plan_mix(int bits_v, int bits_c, float centre_gain, float ambient_gain, Mix
 
     plan.ambient = gain_factor(ambient_gain);
     plan.centre = gain_factor(centre_gain);
-    // |v ga| < 2^ep and |c gc| < 2^eq; each product rounds by at most
-    // 2^(e - 25), the sum (below 2^(max + 1)) by at most 2^(max - 24).
-    const int ep = bits_v + plan.ambient.exponent, eq = bits_c + plan.centre.exponent;
-    const int emax = ep > eq ? ep : eq;
-    const uint64_t margin = pow2_units(ep - 25) + pow2_units(eq - 25) + pow2_units(emax - 24) +
+    const uint64_t margin = rounding_bound(bits_v + plan.ambient.exponent, bits_c + plan.centre.exponent) +
                             (uint64_t{1} << bits_v) + (uint64_t{1} << bits_c) + 1;
     if (margin >= (uint64_t{1} << 30)) return false;  // the bound decides too little
     plan.margin = static_cast<uint32_t>(margin);
     return true;
 }
 
+// The bounded loop's factors and margin (mix_armv5e.S, az_mix16_run_armv5e):
+// Y = floor(Ga v / 2^16) + floor(Gc c / 2^16) + M approximates X 2^11 + M
+// with Ga = g 2^27 truncated toward zero, within (-3, 1) (two floors, and
+// each factor's truncation under |v| / 2^16 <= 1/2). With M >= E 2^11 + 3
+// (E the rounding bound), a fraction of Y (its low 11 bits) of 2M or more
+// puts s strictly inside (k, k + 1), k = floor(Y / 2^11): s truncates to k,
+// or k + 1 below zero. |g| < 8 keeps |Y| below 2^31.
+struct Mix16Plan {
+    int32_t factor_ambient, factor_centre;
+    uint32_t margin;  // M, units of 2^-11
+};
+
+// g 2^27 truncated toward zero, for a finite |g| < 8.
+int32_t factor27(float g) {
+    uint32_t bits;
+    std::memcpy(&bits, &g, sizeof bits);
+    const int e = static_cast<int>((bits >> 23) & 0xFF);
+    const uint32_t m = e == 0 ? (bits & 0x7FFFFF) : ((bits & 0x7FFFFF) | 0x800000);
+    const int up = (e == 0 ? 1 : e) - 123;  // |g| 2^27 = m 2^up, up <= 6
+    const uint32_t mag = up >= 0 ? m << up : (up > -32 ? m >> -up : 0u);
+    return (bits >> 31) != 0 ? neg32(static_cast<int32_t>(mag)) : static_cast<int32_t>(mag);
+}
+
+bool plan_mix16(float centre_gain, float ambient_gain, Mix16Plan &plan) {
+    uint32_t ga, gc;
+    std::memcpy(&ga, &ambient_gain, sizeof ga);
+    std::memcpy(&gc, &centre_gain, sizeof gc);
+    // Finite and below 8: biased exponent at most 127 + 2.
+    if (((ga >> 23) & 0xFF) > 129 || ((gc >> 23) & 0xFF) > 129) return false;
+    const int ep = 15 + gain_factor(ambient_gain).exponent, eq = 15 + gain_factor(centre_gain).exponent;
+    // E 2^11 rounded up, plus 3; at most 36 + 3 for gains below 8.
+    const uint64_t bound = rounding_bound(ep, eq);
+    plan.margin = static_cast<uint32_t>((bound + (uint64_t{1} << 21) - 1) >> 21) + 3;
+    plan.factor_ambient = factor27(ambient_gain);
+    plan.factor_centre = factor27(centre_gain);
+    return 2 * plan.margin < 2048;  // the window fits below the unit
+}
+
 }  // namespace
 
 }  // namespace az
+
+// The constants of the bounded loop (mix_armv5e.S), in its load order: the
+// exact steps' gains first, then Ga, Gc, M and the window 2M << 21.
+struct AzMix16Consts {
+    az::ExactGain exact[2];
+    int32_t factor_ambient, factor_centre;
+    uint32_t margin, window;
+};
+
+extern "C" void az_mix16_run_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t pairs,
+                                    const AzMix16Consts *k);
 
 // The constants of the assembly loop (mix_armv5e.S), in its load order:
 // the exact steps' gains (ambient, centre) first, then the loop's own.
@@ -166,10 +224,27 @@ void mix_block_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_
     run_plan(left, right, cntr, n, centre_gain, ambient_gain, plan);
 }
 
-// The bound from the full 16-bit range (|x| <= 2^15); where gains near 256
-// make it too loose, the block's own magnitudes decide.
+// The bound from the full 16-bit range (|x| <= 2^15): with gains below 8
+// the 32-bit loop on frame pairs, the last frame of an odd n by the exact
+// steps; with larger gains the 64-bit loop, and where gains near 256 make
+// its bound too loose, the block's own magnitudes decide.
 void mix_block16_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
                         float ambient_gain) {
+    Mix16Plan plan16;
+    if (plan_mix16(centre_gain, ambient_gain, plan16)) {
+        const AzMix16Consts k{{exact_gain(ambient_gain), exact_gain(centre_gain)},
+                              plan16.factor_ambient,
+                              plan16.factor_centre,
+                              plan16.margin,
+                              2 * plan16.margin << 21};
+        if (n >= 2) az_mix16_run_armv5e(left, right, cntr, n >> 1, &k);
+        if ((n & 1) != 0) {
+            const int32_t last = n - 1;
+            left[last] = az_mix_exact_armv5e(left[last], cntr[last], k.exact);
+            right[last] = az_mix_exact_armv5e(right[last], cntr[last], k.exact);
+        }
+        return;
+    }
     MixPlan plan;
     if (!plan_mix(15, 15, centre_gain, ambient_gain, plan)) {
         mix_block_armv5e(left, right, cntr, n, centre_gain, ambient_gain);

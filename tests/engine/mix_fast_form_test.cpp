@@ -136,7 +136,8 @@ TEST(MixFastForm, SpecialGainsAndOutOfRangeSamples) {
     constexpr float kInf = std::numeric_limits<float>::infinity();
     const float specials[] = {0.0f,   -0.0f,     1.0f,   -1.0f,  0x1.fffffep7f, -0x1.fffffep7f, 256.0f,
                               -256.0f, 0x1p-9f, 0x1.fffffep-10f, 1e-40f, -1e-40f, 0x1p-126f, kInf,
-                              -kInf,  std::numeric_limits<float>::quiet_NaN(), 3.0f, 0.34482759f};
+                              -kInf,  std::numeric_limits<float>::quiet_NaN(), 3.0f, 0.34482759f, 0x1.fffffep2f,
+                              -0x1.fffffep2f, 8.0f};
     Rng rng(99);
     for (const float a : specials) {
         for (const float c : specials) {
