@@ -2,8 +2,8 @@
 @ single-output overlap-add of az_overlabadd on ARMv5TE. Windowing:
 @ dst[i] = ((left[i] w[i]) >> 37, (right[i] w[i]) >> 37), each the high
 @ word of the SMULL product shifted right by 5 (its low 32 bits are the
-@ low 32 bits of the 64-bit shift). Two elements per turn: one LDM from
-@ each input, four SMULL, one STM of both elements.
+@ low 32 bits of the 64-bit shift). Two elements per step, two steps per
+@ turn: one LDM from each input, four SMULL, one STM of both elements.
 @
 @ void az_fill_run_armv5e(const int32_t *left, const int32_t *right, ComplexQ31 *dst,
 @                         const int32_t *win)                    256 elements
@@ -23,7 +23,8 @@ az_fill_run_armv5e:
         push    {r4-r11, lr}
         add     r4, r2, #(256 * 8)
         push    {r4}
-1:      ldmia   r0!, {r4, r5}
+1:      .rept   2                       @ four elements per turn
+        ldmia   r0!, {r4, r5}
         ldmia   r1!, {r6, r7}
         ldmia   r3!, {r8, r9}
         smull   r11, r10, r4, r8        @ left[i] w[i]
@@ -35,6 +36,7 @@ az_fill_run_armv5e:
         asr     r12, r12, #5
         asr     lr, lr, #5
         stmia   r2!, {r10, r11, r12, lr}
+        .endr
         ldr     r4, [sp]
         cmp     r2, r4
         bne     1b
@@ -46,8 +48,9 @@ az_fill_run_armv5e:
 @ out[i] = hist[i] + ((w[i] spectrum[i].re) >> 31) and then hist[i] =
 @ (w[256 + i] spectrum[256 + i].re) >> 31, each shift's low word
 @ (hi << 1) | (lo >> 31) of the SMULL product; the sum wraps. Two samples
-@ per turn; the second window half and the second half of the frame are
-@ reached by offsets (1024 and 2048 bytes) from the same pointers.
+@ per step, two steps per turn; the second window half and the second half
+@ of the frame are reached by offsets (1024 and 2048 bytes) from the same
+@ pointers.
 @
 @ void az_ola_run_armv5e(int32_t *out, int32_t *hist, const ComplexQ31 *spectrum,
 @                        const int32_t *win)                       256 samples
@@ -61,7 +64,8 @@ az_ola_run_armv5e:
         push    {r4-r11, lr}
         add     r4, r0, #(256 * 4)
         push    {r4}
-1:      ldr     r4, [r3, #1024]         @ w[256 + i], w[256 + i + 1]
+1:      .rept   2                       @ four samples per turn
+        ldr     r4, [r3, #1024]         @ w[256 + i], w[256 + i + 1]
         ldr     r5, [r3, #1028]
         ldr     r6, [r2, #2048]         @ spectrum[256 + i].re, spectrum[256 + i + 1].re
         ldr     r7, [r2, #2056]
@@ -85,6 +89,7 @@ az_ola_run_armv5e:
         add     r12, r12, r4
         add     lr, lr, r5
         stmia   r0!, {r12, lr}
+        .endr
         ldr     r4, [sp]
         cmp     r0, r4
         bne     1b
