@@ -97,6 +97,20 @@ int clz_norm_shift(int64_t x) {
 inline int norm_shift3_clz(int64_t x) { return clz_norm_shift<3>(x); }
 inline int norm_shift7_clz(int64_t x) { return clz_norm_shift<7>(x); }
 
+// The same from one 64-bit count of leading zeros, for targets that have
+// one instruction for it (WebAssembly's i64.clz) and none for the 32-bit
+// halves' choice.
+template <int Step>
+int clz64_norm_shift(int64_t x) {
+    if (x <= kNormLimit) return 0;
+    const int len = 64 - __builtin_clzll(static_cast<uint64_t>(x));
+    int n = (len - 31 + Step - 1) / Step * Step;
+    if (asr64(x, n) > kNormLimit) n += Step;
+    return n;
+}
+inline int norm_shift3_clz64(int64_t x) { return clz64_norm_shift<3>(x); }
+inline int norm_shift7_clz64(int64_t x) { return clz64_norm_shift<7>(x); }
+
 #if defined(AZ_NEON_FAST_FORMS)
 // gain_quotient<norm_shift3_clz, norm_shift7_clz> of two bands at once, in
 // 64-bit lanes, as the NEON separation computes it (separation_neon.cpp).

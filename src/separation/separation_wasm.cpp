@@ -1,8 +1,8 @@
 // separation_wasm.cpp - the direct/ambient separation in the WebAssembly
 // SIMD build: the frame loop of separation_frame.h with the normalising
-// shift found by one count of leading zeros (clz_norm_shift) and the 31-step
-// restoring division as one 64-bit division (div31_by_divide), both equal to
-// the portable functions; the band sums two bins per vector (32-bit wrapping
+// shift found by one count of leading zeros (clz64_norm_shift: i64.clz) and
+// the 31-step restoring division as one 64-bit division (div31_by_divide),
+// both equal to the portable functions; the band sums two bins per vector (32-bit wrapping
 // sums, so their order is free), the band statistics and their averages in
 // pairs of 64-bit lanes (i64x2.extmul products); and the output as one pass
 // over all bins once every band's gain is known (the gains read only the
@@ -73,7 +73,7 @@ V smooth_lanes(int64_t *a, int64_t *c, int32_t b, V x) {
     return avg;
 }
 
-// band_gain<norm_shift3_clz, norm_shift7_clz, div31_by_divide> with the
+// band_gain<norm_shift3_clz64, norm_shift7_clz64, div31_by_divide> with the
 // band sums, statistics and averages in lanes.
 int32_t gain_of_band(AzCntrState *st, const AzTableSet *tables, int32_t b) {
     V pow, cross;
@@ -84,7 +84,7 @@ int32_t gain_of_band(AzCntrState *st, const AzTableSet *tables, int32_t b) {
                         wasm_i64x2_extract_lane(cross, 0), wasm_i64x2_extract_lane(cross, 1)};
     const BandStats avg{wasm_i64x2_extract_lane(avg_pow, 0), wasm_i64x2_extract_lane(avg_pow, 1),
                         wasm_i64x2_extract_lane(avg_cross, 0), wasm_i64x2_extract_lane(avg_cross, 1)};
-    return gain_of_quotient<div31_by_divide>(gain_quotient<norm_shift3_clz, norm_shift7_clz>(cur, avg),
+    return gain_of_quotient<div31_by_divide>(gain_quotient<norm_shift3_clz64, norm_shift7_clz64>(cur, avg),
                                              tables->sqrt_tab);
 }
 
@@ -107,7 +107,7 @@ void separation_wasm(AzCntrState *st, const AzTableSet *tables) {
     bool contiguous = edges[0] == 0 && edges[bands] <= 512;
     for (int32_t b = 0; contiguous && b < bands; ++b) contiguous = edges[b] <= edges[b + 1];
     if (!contiguous) {
-        separation_frame<norm_shift3_clz, norm_shift7_clz, div31_by_divide>(st, tables);
+        separation_frame<norm_shift3_clz64, norm_shift7_clz64, div31_by_divide>(st, tables);
         return;
     }
     const int32_t top = edges[bands];

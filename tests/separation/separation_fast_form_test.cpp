@@ -99,6 +99,8 @@ TEST(SeparationFastForm, ClzShiftEqualsShiftLoop) {
     for (const int64_t x : xs) {
         ASSERT_EQ(az::norm_shift(x, 3), az::norm_shift3_clz(x)) << x;
         ASSERT_EQ(az::norm_shift(x, 7), az::norm_shift7_clz(x)) << x;
+        ASSERT_EQ(az::norm_shift(x, 3), az::norm_shift3_clz64(x)) << x;
+        ASSERT_EQ(az::norm_shift(x, 7), az::norm_shift7_clz64(x)) << x;
     }
 }
 
