@@ -65,13 +65,15 @@
         .endm
 
 @ One butterfly; terms: general, unit0 or unit1.
+@ The products interleaved so that no accumulate waits for the product
+@ just before it.
         .macro  FWD_BUTTERFLY kind
-        ldmia   r0, {r6, r7}
         ldmia   r1, {r8, r9}
+        ldmia   r0, {r6, r7}
         .ifc    \kind, general
         smull   r10, r11, r8, r3        @ t.re = b.re w.re + b.im w.im
-        smlal   r10, r11, r9, r4
         smull   r12, lr, r9, r3         @ t.im = b.im w.re + b.re (-w.im)
+        smlal   r10, r11, r9, r4
         smlal   r12, lr, r8, r5
         .endif
         .ifc    \kind, unit0
@@ -416,8 +418,8 @@ FUNC az_fft_fwd_pair16_armv5e
         INV_SUMS
         .ifc    \kind, general
         smull   r10, r11, r8, r3        @ re = d.re w.re + d.im (-w.im)
-        smlal   r10, r11, r9, r5
         smull   r12, lr, r8, r4         @ im = d.re w.im + d.im w.re
+        smlal   r10, r11, r9, r5
         smlal   r12, lr, r9, r3
         .endif
         .ifc    \kind, unit0
