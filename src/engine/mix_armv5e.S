@@ -95,16 +95,26 @@
 @ 21) below 2M goes to the exact steps; otherwise Y >> 11, minus its sign
 @ bit, is the truncated sum. Two frames per turn: one LDM and STM per
 @ channel.
+@ az_mix16x_run_armv5e, the same with Y exact (M = 0): gains whose products
+@ and sum are exact in single precision and multiples of 2^-11, so s = X =
+@ Y / 2^11 with no sample left open; Y is truncated toward zero directly
+@ (2^11 - 1 added below zero before the shift).
 @ r0 left, r1 right, r2 cntr, r3 end of cntr, r4 Ga, r5 Gc, r6 M,
 @ r7 2M << 21, r8/r9 the two frames' C, r10/r11 samples, r12/lr scratch.
 
 @ Sample \x of the pair at \ptr (word \i of 2), already Y; the result
 @ replaces it.
-        .macro  MIX16 x, ptr, i
+        .macro  MIX16 x, ptr, i, exact
+        .if \exact
+        mov     lr, \x, asr #31
+        add     \x, \x, lr, lsr #21
+        mov     \x, \x, asr #11
+        .else
         cmp     r7, \x, lsl #21
         bhi     .Lopen\@
         mov     \x, \x, asr #11
         sub     \x, \x, \x, asr #31
+        .endif
         mov     lr, \x, asr #15
         teq     lr, \x, asr #31
         bne     .Lsat\@
@@ -115,6 +125,7 @@
         eor     \x, \x, #0x7F00
         eor     \x, \x, #0xFF           @ 32767 or -32768
         b       .Ldone\@
+        .if \exact == 0
 .Lopen\@:
         push    {r0-r3}
         ldr     r0, [\ptr, #4 * \i]      @ v
@@ -124,32 +135,39 @@
         mov     \x, r0
         pop     {r0-r3}
         b       .Ldone\@
+        .endif
         .popsection
         .endm
 
-        LOOP_ENTRY az_mix16_run_armv5e
+        .macro  MIX16_LOOP name, exact
+        LOOP_ENTRY \name
         ldmia   r12, {r4-r7}            @ Ga Gc M window
         add     r3, r2, r3, lsl #3
-1:      ldmia   r2!, {r8, r9}
+.Lloop\@:
+        ldmia   r2!, {r8, r9}
         ldmia   r0, {r10, r11}
         smlawb  r8, r5, r8, r6          @ C = floor(Gc c / 2^16) + M
         smlawb  r9, r5, r9, r6
         smlawb  r10, r4, r10, r8        @ Y = floor(Ga v / 2^16) + C
         smlawb  r11, r4, r11, r9        @ (each result read two steps on)
-        MIX16   r10, r0, 0
-        MIX16   r11, r0, 1
+        MIX16   r10, r0, 0, \exact
+        MIX16   r11, r0, 1, \exact
         stmia   r0!, {r10, r11}
         ldmia   r1, {r10, r11}
         smlawb  r10, r4, r10, r8
         smlawb  r11, r4, r11, r9
-        MIX16   r10, r1, 0
-        MIX16   r11, r1, 1
+        MIX16   r10, r1, 0, \exact
+        MIX16   r11, r1, 1, \exact
         stmia   r1!, {r10, r11}
         cmp     r2, r3
-        bne     1b
+        bne     .Lloop\@
         pop     {r12}
         pop     {r4-r11, pc}
-        .size   az_mix16_run_armv5e, . - az_mix16_run_armv5e
+        .size   \name, . - \name
+        .endm
+
+        MIX16_LOOP az_mix16_run_armv5e, 0
+        MIX16_LOOP az_mix16x_run_armv5e, 1
 
 @ int32_t az_mix_exact_armv5e(int32_t v, int32_t c, const ExactGain gains[2])
 @ mix_exact_sample of mix_exact.h: |v|, |c| <= 32768, gains[0] ambient,

@@ -22,6 +22,7 @@
 // one SMLAWB per sample (Mix16Plan). The per-sample loops are
 // mix_armv5e.S.
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/engine.h"
 #include "engine/mix_exact.h"
@@ -137,10 +138,37 @@ bool plan_mix(int bits_v, int bits_c, float centre_gain, float ambient_gain, Mix
 // (E the rounding bound), a fraction of Y (its low 11 bits) of 2M or more
 // puts s strictly inside (k, k + 1), k = floor(Y / 2^11): s truncates to k,
 // or k + 1 below zero. |g| < 8 keeps |Y| below 2^31.
+//
+// Where both products and their sum are exact in single precision and
+// multiples of 2^-11 (gains of few significant bits, as 4 and 0 at full
+// zoom, where every X would be an integer and so left open), Y = X 2^11
+// exactly: M = 0 and Y truncates directly (exact).
 struct Mix16Plan {
     int32_t factor_ambient, factor_centre;
     uint32_t margin;  // M, units of 2^-11
+    bool exact;
 };
+
+// Whether v ga + c gc is exact in single precision (s = X) and a multiple
+// of 2^-11 for all 16-bit v and c: each nonzero gain a multiple of 2^-11,
+// and the sum, a multiple of the smaller gain's last bit below
+// 2^(16 + the larger's exponent), within 24 bits. Finite gains below 8.
+bool exact_sum(float centre_gain, float ambient_gain) {
+    int top = -1000, last = 1000;
+    for (const float g : {centre_gain, ambient_gain}) {
+        uint32_t bits;
+        std::memcpy(&bits, &g, sizeof bits);
+        const int e = static_cast<int>((bits >> 23) & 0xFF);
+        const uint32_t m = bits & 0x7FFFFF;
+        if (e == 0 && m == 0) continue;  // a zero term
+        if (e == 0) return false;        // subnormal: below 2^-11
+        const uint32_t mm = m | 0x800000;
+        const int g_last = e - 150 + 31 - clz32(mm & (0u - mm));  // g's last bit, 2^g_last
+        last = g_last < last ? g_last : last;
+        top = e - 126 > top ? e - 126 : top;  // |g| < 2^top
+    }
+    return last >= -11 && 16 + top - last <= 24;
+}
 
 // g 2^27 truncated toward zero, for a finite |g| < 8.
 int32_t factor27(float g) {
@@ -165,6 +193,8 @@ bool plan_mix16(float centre_gain, float ambient_gain, Mix16Plan &plan) {
     plan.margin = static_cast<uint32_t>((bound + (uint64_t{1} << 21) - 1) >> 21) + 3;
     plan.factor_ambient = factor27(ambient_gain);
     plan.factor_centre = factor27(centre_gain);
+    plan.exact = exact_sum(centre_gain, ambient_gain);
+    if (plan.exact) plan.margin = 0;
     return 2 * plan.margin < 2048;  // the window fits below the unit
 }
 
@@ -180,8 +210,10 @@ struct AzMix16Consts {
     uint32_t margin, window;
 };
 
-extern "C" void az_mix16_run_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t pairs,
-                                    const AzMix16Consts *k);
+extern "C" {
+void az_mix16_run_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t pairs, const AzMix16Consts *k);
+void az_mix16x_run_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t pairs, const AzMix16Consts *k);
+}
 
 // The constants of the assembly loop (mix_armv5e.S), in its load order:
 // the exact steps' gains (ambient, centre) first, then the loop's own.
@@ -237,7 +269,7 @@ void mix_block16_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int3
                               plan16.factor_centre,
                               plan16.margin,
                               2 * plan16.margin << 21};
-        if (n >= 2) az_mix16_run_armv5e(left, right, cntr, n >> 1, &k);
+        if (n >= 2) (plan16.exact ? az_mix16x_run_armv5e : az_mix16_run_armv5e)(left, right, cntr, n >> 1, &k);
         if ((n & 1) != 0) {
             const int32_t last = n - 1;
             left[last] = az_mix_exact_armv5e(left[last], cntr[last], k.exact);

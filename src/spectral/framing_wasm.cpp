@@ -5,9 +5,9 @@
 //   low word, taken as the high word >> 5; left and right interleaved into
 //   the complex frame;
 // - the spectrum completion (az_get_cpx_conj): bins 0..256 >> 3
-//   (arithmetic), two bins per vector, then bins 257..511 the conjugates of
-//   bins 255..1, two mirrored bins per vector (their order swapped, the
-//   imaginary parts negated, wrapping as neg32);
+//   (arithmetic), two bins per vector, and in the same pass bins 257..511
+//   the conjugates of bins 255..1, two mirrored bins per vector (their order
+//   swapped, the imaginary parts negated, wrapping as neg32);
 // - the overlap-add (az_overlabadd): the products >> 31, low word (a logical
 //   shift leaves the same bits 31..62), added to the history wrapping; with
 //   one output (the chain's centre) only the real parts are multiplied.
@@ -30,15 +30,18 @@ v128_t conj_swapped(v128_t v) {
     return wasm_i32x4_sub(wasm_v128_xor(wasm_i32x4_shuffle(v, v, 2, 3, 0, 1), m), m);
 }
 
+// One pass: bins k, k + 1 (k odd) >> 3, and their conjugates, swapped, at
+// bins 511 - k, 512 - k; bins 0, 255 and 256 alone.
 void shift_and_mirror(ComplexQ31 *s) {
-    for (int k = 0; k < 256; k += 2) wasm_v128_store(s + k, wasm_i32x4_shr(wasm_v128_load(s + k), 3));
-    s[256] = {s[256].re >> 3, s[256].im >> 3};
-    // Bins 257 + i and 258 + i from bins 255 - i and 254 - i.
-    for (int i = 0; i < 254; i += 2) {
-        const v128_t v = wasm_v128_load(s + 254 - i);  // [254-i, 255-i]
-        wasm_v128_store(s + 257 + i, conj_swapped(v));
+    s[0] = {s[0].re >> 3, s[0].im >> 3};
+    for (int k = 1; k < 255; k += 2) {
+        const v128_t v = wasm_i32x4_shr(wasm_v128_load(s + k), 3);
+        wasm_v128_store(s + k, v);
+        wasm_v128_store(s + 511 - k, conj_swapped(v));
     }
-    s[511] = {s[1].re, static_cast<int32_t>(0u - static_cast<uint32_t>(s[1].im))};
+    s[255] = {s[255].re >> 3, s[255].im >> 3};
+    s[256] = {s[256].re >> 3, s[256].im >> 3};
+    s[257] = {s[255].re, static_cast<int32_t>(0u - static_cast<uint32_t>(s[255].im))};
 }
 
 // The low words of two 64-bit lanes of a and two of b: [a0 a1 b0 b1].

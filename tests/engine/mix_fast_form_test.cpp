@@ -137,7 +137,7 @@ TEST(MixFastForm, SpecialGainsAndOutOfRangeSamples) {
     const float specials[] = {0.0f,   -0.0f,     1.0f,   -1.0f,  0x1.fffffep7f, -0x1.fffffep7f, 256.0f,
                               -256.0f, 0x1p-9f, 0x1.fffffep-10f, 1e-40f, -1e-40f, 0x1p-126f, kInf,
                               -kInf,  std::numeric_limits<float>::quiet_NaN(), 3.0f, 0.34482759f, 0x1.fffffep2f,
-                              -0x1.fffffep2f, 8.0f};
+                              -0x1.fffffep2f, 8.0f,   4.0f,    -0.5f,   0x1p-11f, 0x1.8p-12f};
     Rng rng(99);
     for (const float a : specials) {
         for (const float c : specials) {
