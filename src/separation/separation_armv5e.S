@@ -55,6 +55,20 @@
         strd    r6, [r12, #32 + 8 * \k]
         .endm
 
+@ Two bins of left and of right into the band sums r4 + j r5, r6 + j r7.
+        .macro  SUM_PAIR
+        ldmia   r0!, {r8, r9, r12, lr}  @ two bins of left
+        add     r4, r4, r8
+        add     r5, r5, r9
+        add     r4, r4, r12
+        add     r5, r5, lr
+        ldmia   r1!, {r8, r9, r12, lr}  @ two bins of right
+        add     r6, r6, r8
+        add     r7, r7, r9
+        add     r6, r6, r12
+        add     r7, r7, lr
+        .endm
+
         .global az_sep_band_stats_armv5e
         .hidden az_sep_band_stats_armv5e
         .type   az_sep_band_stats_armv5e, %function
@@ -74,17 +88,14 @@ az_sep_band_stats_armv5e:
         ldmia   r1!, {r6, r7}
 1:      movs    r2, r2, asr #1          @ pairs left
         beq     3f
-2:      ldmia   r0!, {r8, r9, r12, lr}  @ two bins of left
-        add     r4, r4, r8
-        add     r5, r5, r9
-        add     r4, r4, r12
-        add     r5, r5, lr
-        ldmia   r1!, {r8, r9, r12, lr}  @ two bins of right
-        add     r6, r6, r8
-        add     r7, r7, r9
-        add     r6, r6, r12
-        add     r7, r7, lr
+        tst     r2, #1
+        beq     2f
+        SUM_PAIR                        @ an odd number of pairs: one first
         subs    r2, r2, #1
+        beq     3f
+2:      SUM_PAIR                        @ two pairs per turn
+        SUM_PAIR
+        subs    r2, r2, #2
         bne     2b
         @ SL = r4 + j r5, SR = r6 + j r7: the frame's statistics to out[0].
 3:      ldr     r12, [sp, #36]          @ out
@@ -156,6 +167,20 @@ az_sep_band_stats_armv5e:
         subgt   \t, \t, #1
         .endm
 
+@ Two bins with the unit scale.
+        .macro  UNIT_PAIR
+        ldmia   r1!, {r6-r9}            @ two bins of left
+        ldmia   r2!, {r10, r11}         @ the first of right
+        UNIT_PARTS r5, r6, r6, r7
+        ldmia   r2!, {r10, r11}         @ the second
+        UNIT_STEP r5
+        UNIT_STEP r6
+        UNIT_PARTS r7, r8, r8, r9
+        UNIT_STEP r7
+        UNIT_STEP r8
+        stmia   r0!, {r5-r8}
+        .endm
+
 az_sep_centre_bins_armv5e:
 .Lcentre_bins:
         cmp     r3, #0
@@ -177,18 +202,15 @@ az_sep_centre_bins_armv5e:
         stmia   r0!, {r8, r9}
         subs    r3, r3, #1
         beq     2f
-4:      ldmia   r1!, {r6-r9}            @ two bins of left
-        ldmia   r2!, {r10, r11}         @ the first of right
-        UNIT_PARTS r5, r6, r6, r7
-        ldmia   r2!, {r10, r11}         @ the second
-        UNIT_STEP r5
-        UNIT_STEP r6
-        UNIT_PARTS r7, r8, r8, r9
-        UNIT_STEP r7
-        UNIT_STEP r8
-        stmia   r0!, {r5-r8}
+4:      tst     r3, #2
+        beq     5f
+        UNIT_PAIR                       @ an odd number of pairs: one first
         subs    r3, r3, #2
-        bgt     4b
+        beq     2f
+5:      UNIT_PAIR                       @ two pairs per turn
+        UNIT_PAIR
+        subs    r3, r3, #4
+        bne     5b
         pop     {r4-r11, pc}
 3:      tst     r3, #1
         beq     1f
