@@ -46,8 +46,8 @@ bool table_usable() noexcept {
 }
 const bool g_usable = table_usable();
 
-// Four complex words at p: de-interleaved (p[0..1] the re, p[2..3] the im
-// words) or interleaved as the caller's buffer holds them.
+// Four complex words at p, de-interleaved (the four re words first, then
+// the four im words) or interleaved as the caller's buffer holds them.
 Quad load_quad(const ComplexQ31 *p) { return {wasm_v128_load(p), wasm_v128_load(p + 2)}; }
 void store_quad(ComplexQ31 *p, Quad x) {
     wasm_v128_store(p, x.re);
