@@ -1,26 +1,28 @@
-// mix_armv5e.cpp - the zoom mix on ARMv5TE (soft float): an exact integer
+// mix_armv5e.cpp - the zoom mix on ARMv5TE (soft float): a fixed-point
 // path with an error bound, and the single-precision steps only where the
 // bound cannot decide.
 //
 // The portable mix computes s = fl(fl(v ga) + fl(c gc)) in single precision
-// and truncates it toward zero. Here X = v ga + c gc is formed exactly in
-// fixed point with 32 fraction bits (X 2^32 = (v << ka) Ga + (c << kc) Gc,
-// one SMULL and one SMLAL, where Ga = ga 2^(32 - ka) is an integer), and s
-// differs from X by at most E, the sum of the three roundings' half-ulps,
-// bounded once per block from the largest input magnitudes. When the
-// fraction of X lies in [E, 1 - E), no integer lies within E of X, so s
-// truncates to the same integer as X: floor(X) for X > 0 and floor(X) + 1
-// for X < 0. Otherwise (a few samples in a hundred, most of them where a
-// gain is close to a simple ratio) the sample is mixed by the
-// single-precision steps done exactly in integer arithmetic (mix_exact.h).
-// The general form checks the block's inputs once: 16-bit values and
-// finite gains below 256; any other block is mixed entirely by the
-// portable kernel. The bounded form (mix_block16) takes the 16-bit range
-// as given, bounds E from it and checks only the gains; with gains below 8
-// (the zoom law gives centre 1.1 to 4 and ambience 1 to 0 for zooms from
-// 1.1 to zoom_max) it forms X with 11 fraction bits in one 32-bit word, by
-// one SMLAWB per sample (Mix16Plan). The per-sample loops are
-// mix_armv5e.S.
+// and truncates it toward zero. Here X = v ga + c gc is formed in fixed
+// point, and s differs from X by at most E, the sum of the three roundings'
+// half-ulps, bounded once per block from the largest input magnitudes.
+// When the fraction of X lies far enough from 0 (E plus the fixed point's
+// own error), no integer lies between X and s, so s truncates to floor(X)
+// for X > 0 and floor(X) + 1 for X < 0. Otherwise (a few samples in a
+// hundred, most of them where a gain is close to a simple ratio) the sample
+// is mixed by the single-precision steps done exactly in integer arithmetic
+// (mix_exact.h).
+//
+// With gains below 8 (the zoom law gives centre 1.1 to 4 and ambience 1 to
+// 0 for zooms from 1.1 to zoom_max) X has 11 fraction bits in one 32-bit
+// word, one SMLAWB per sample (Mix16Plan); with gains up to 256, 32
+// fraction bits in 64 (X 2^32 = (v << ka) Ga + (c << kc) Gc, one SMULL
+// and one SMLAL, where Ga = ga 2^(32 - ka) is an integer), E from the
+// block's own magnitudes. The general form checks the block once: 16-bit
+// values and finite gains below 256; any other block is mixed entirely by
+// the portable kernel. The bounded form (mix_block16) takes the 16-bit
+// range as given, so with gains below 8 it checks nothing of the block. The
+// per-sample loops are mix_armv5e.S.
 #include <cstring>
 #include <initializer_list>
 
@@ -242,47 +244,50 @@ void run_plan(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, flo
     az_mix_run_armv5e(left, right, cntr, n, &k);
 }
 
+// The 32-bit loop on frame pairs, the last frame of an odd n by the exact
+// steps; false (nothing mixed) where a gain is not finite and below 8.
+bool mix_pairs(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
+               float ambient_gain) {
+    Mix16Plan plan16;
+    if (!plan_mix16(centre_gain, ambient_gain, plan16)) return false;
+    const AzMix16Consts k{{exact_gain(ambient_gain), exact_gain(centre_gain)},
+                          plan16.factor_ambient,
+                          plan16.factor_centre,
+                          plan16.margin,
+                          2 * plan16.margin << 21};
+    if (n >= 2) (plan16.exact ? az_mix16x_run_armv5e : az_mix16_run_armv5e)(left, right, cntr, n >> 1, &k);
+    if ((n & 1) != 0) {
+        const int32_t last = n - 1;
+        left[last] = az_mix_exact_armv5e(left[last], cntr[last], k.exact);
+        right[last] = az_mix_exact_armv5e(right[last], cntr[last], k.exact);
+    }
+    return true;
+}
+
 }  // namespace
 
+// A block of 16-bit values takes the 32-bit loop, or with gains of 8 or
+// more the 64-bit loop under the bound from the block's own magnitudes.
 void mix_block_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
                       float ambient_gain) {
     int bits_v = 0, bits_c = 0;
-    MixPlan plan;
-    if (!block_magnitudes(left, right, cntr, n, bits_v, bits_c) ||
-        !plan_mix(bits_v, bits_c, centre_gain, ambient_gain, plan)) {
-        mix_block_portable(left, right, cntr, n, centre_gain, ambient_gain);
-        return;
+    if (block_magnitudes(left, right, cntr, n, bits_v, bits_c)) {
+        if (mix_pairs(left, right, cntr, n, centre_gain, ambient_gain)) return;
+        MixPlan plan;
+        if (plan_mix(bits_v, bits_c, centre_gain, ambient_gain, plan)) {
+            run_plan(left, right, cntr, n, centre_gain, ambient_gain, plan);
+            return;
+        }
     }
-    run_plan(left, right, cntr, n, centre_gain, ambient_gain, plan);
+    mix_block_portable(left, right, cntr, n, centre_gain, ambient_gain);
 }
 
-// The bound from the full 16-bit range (|x| <= 2^15): with gains below 8
-// the 32-bit loop on frame pairs, the last frame of an odd n by the exact
-// steps; with larger gains the 64-bit loop, and where gains near 256 make
-// its bound too loose, the block's own magnitudes decide.
+// The 16-bit range is given: with gains below 8 no check of the block.
 void mix_block16_armv5e(int32_t *left, int32_t *right, const int32_t *cntr, int32_t n, float centre_gain,
                         float ambient_gain) {
-    Mix16Plan plan16;
-    if (plan_mix16(centre_gain, ambient_gain, plan16)) {
-        const AzMix16Consts k{{exact_gain(ambient_gain), exact_gain(centre_gain)},
-                              plan16.factor_ambient,
-                              plan16.factor_centre,
-                              plan16.margin,
-                              2 * plan16.margin << 21};
-        if (n >= 2) (plan16.exact ? az_mix16x_run_armv5e : az_mix16_run_armv5e)(left, right, cntr, n >> 1, &k);
-        if ((n & 1) != 0) {
-            const int32_t last = n - 1;
-            left[last] = az_mix_exact_armv5e(left[last], cntr[last], k.exact);
-            right[last] = az_mix_exact_armv5e(right[last], cntr[last], k.exact);
-        }
-        return;
-    }
-    MixPlan plan;
-    if (!plan_mix(15, 15, centre_gain, ambient_gain, plan)) {
+    if (!mix_pairs(left, right, cntr, n, centre_gain, ambient_gain)) {
         mix_block_armv5e(left, right, cntr, n, centre_gain, ambient_gain);
-        return;
     }
-    run_plan(left, right, cntr, n, centre_gain, ambient_gain, plan);
 }
 
 }  // namespace az

@@ -16,8 +16,10 @@
 @ pair are multiply-accumulates. A "run" handles the h butterflies of one
 @ group (h a multiple of 4; four per loop turn): a[j] and b[j] = a[j + h], j < h. The
 @ "unit0" and "unit1" runs are for the twiddles (32767, 0) and (0, 32767),
-@ one product per term. The spans 2 and 1 run together in four-point
-@ blocks held in registers (their own register use is stated there).
+@ one product per term. Pairs of stages run together in four-point blocks
+@ held in registers (each states its own register use): 12 registers for
+@ the points, the low accumulator word and a twiddle, whose words are
+@ reloaded for each butterfly, and two for the pointers.
 @
 @ Registers in the runs: r0 a pointer, r1 b pointer, r2 end of the a run,
 @ r3-r5 twiddle, r6/r7 a (re, im), r8/r9 b (re, im), r10/r11 and r12/lr the

@@ -2,14 +2,15 @@
 // loops over the assembly butterfly runs of fft_armv5e.S, in the portable
 // kernels' data flow (each butterfly touches only its own pair, so the
 // result is that of az_fft_radix2_dit_sp / az_ifft_radix2_dif_sp bit for
-// bit). Groups 0 and 1 of the stages of span 4 and more use the unit
-// twiddles (32767, 0) and (0, 32767) with one product per term; the other
-// groups of spans 4, 8 and 16 run in one call per stage. Two pairs of
-// stages run together, four points at a time in registers: the spans 256
-// and 128, whose twiddles are all unit ones, and the spans 2 and 1 (there
-// the unit twiddles take the general products, which are exact for them
-// too).
-// Any other length or twiddle table goes to the portable kernels.
+// bit). Eight of the nine stages run in pairs, four points at a time in
+// registers: the spans 256 and 128, whose twiddles are all unit ones, 32
+// and 16, 8 and 4, 2 and 1 (there the unit twiddles take the general
+// products, which are exact for them too). The span 64 runs alone: groups 0
+// and 1 with the unit twiddles (32767, 0) and (0, 32767), one product per
+// term, the others with their own. The pairs of spans 32 to 4 load by
+// LDRD/STRD and need an 8-byte aligned buffer; on any other one those
+// stages run one by one (the groups of spans 4, 8 and 16 in one call per
+// stage). Any other length or twiddle table goes to the portable kernels.
 #include <cstdint>
 
 #include "tovelin_audiozoom.h"
@@ -46,8 +47,9 @@ namespace {
 
 // az_fft_radix2_sp_twiddle_512 as {re, im, -im} words, built at load; the
 // unit runs need entries 0 and 1 to be (32767, 0) and (0, 32767). The
-// blocks of the spans 2 and 1 take, per block g, the words of twiddles g,
-// 2g and 2g + 1 in the order their loads name them (fft_armv5e.S).
+// paired stages take, per group g of their first stage, the words of
+// twiddles g, 2g and 2g + 1 in the order their loads name them
+// (fft_armv5e.S): one record of kBlockWords words per group.
 constexpr int kBlocks = 128;
 constexpr int kBlockWords = 11;
 struct Twiddle3 {
