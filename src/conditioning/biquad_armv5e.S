@@ -11,8 +11,8 @@
 @                           AzBiquadState *state)        n >= 1
 @ r0 sample pointer, r1 the pending output, r2-r6 b0 b1 b2 fb1 fb2, r7-r10
 @ the memory x1 x2 y1 y2, r11/r12 accumulator (low word = residue), lr the
-@ outputs' range; the last sample's address on the stack. Four samples per
-@ turn: each writes the new x1 over the old x2 and the new y1 over the old
+@ outputs' range; the last sample's address on the stack. Eight samples
+@ per turn: each writes the new x1 over the old x2 and the new y1 over the old
 @ y2 once their products are taken, so the memory registers trade roles
 @ instead of moving.
 
@@ -81,12 +81,20 @@ az_biquad_run_armv5e:
         SAMPLE  r7, r8, r9, r10         @ leaves x1 in r8, y1 in r10
         SAMPLE  r8, r7, r10, r9         @ and back in r7, r9
 3:      ldr     r12, [sp, #8]
-        cmp     r0, r12
-        beq     5f
-4:      SAMPLE  r7, r8, r9, r10
-        SAMPLE  r8, r7, r10, r9
+        sub     r12, r12, r0
+        tst     r12, #16                @ an odd number of fours: four first
+        beq     7f
+        .rept   2
         SAMPLE  r7, r8, r9, r10
         SAMPLE  r8, r7, r10, r9
+        .endr
+7:      ldr     r12, [sp, #8]
+        cmp     r0, r12
+        beq     5f
+4:      .rept   4
+        SAMPLE  r7, r8, r9, r10
+        SAMPLE  r8, r7, r10, r9
+        .endr
         ldr     r12, [sp, #8]
         cmp     r0, r12
         bne     4b

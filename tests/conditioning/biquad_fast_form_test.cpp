@@ -41,7 +41,7 @@ TEST(BiquadFastForm, ThreeChannelsEqualPortable) {
             if (rng.below(3) == 0) want[c] = {0, 0, 0, 0, 0};
             got[c] = want[c];
         }
-        for (const int32_t n : {1, 2, 7, 256, 255}) {
+        for (const int32_t n : {1, 2, 7, 17, 256, 255}) {
             std::vector<int32_t> in[3];
             for (auto &ch : in) {
                 ch.resize(static_cast<std::size_t>(n));

@@ -154,10 +154,13 @@ describe('page', () => {
   ];
   for (const [name, bytes, message] of refusals) {
     test(`refuses a ${name} file with its message`, async () => {
-      const path = join(tmp.dir, `refused-${name.replace(/\W/g, '')}.wav`);
+      const file = `refused-${name.replace(/\W/g, '')}.wav`;
+      const path = join(tmp.dir, file);
       writeFileSync(path, Buffer.from(bytes));
       await chooseFile(path);
-      await until("!document.getElementById('message').hidden", 'the refusal');
+      // The message names the file: the previous test's refusal may still be shown.
+      await until(`(() => { const m = document.getElementById('message');
+        return !m.hidden && m.textContent.startsWith(${JSON.stringify(file + ':')}); })()`, 'the refusal');
       assert.match(await evaluate("document.getElementById('message').textContent"), message);
       assert.equal(await evaluate("document.getElementById('play').disabled"), true);
       await assert.rejects(evaluate(`window.audiozoomRender(Uint8Array.from(atob('${Buffer.from(bytes).toString('base64')}'), (c) => c.charCodeAt(0)).buffer, 2, 4)`), message);
