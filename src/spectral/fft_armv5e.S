@@ -333,6 +333,60 @@ FUNC az_fft_fwd_last2_armv5e
         strd    \p0, [r12], #\step
         .endm
 
+@ The loops of the paired passes, the same in both directions; block is
+@ FWD_PAIR_BLOCK or INV_PAIR_BLOCK.
+@ PAIR4_LOOP: the spans 8 and 4 (4 and 8), four blocks per group of 16
+@ points, groups = the number of such groups; tw = the record of group 0.
+        .macro  PAIR4_LOOP name, block
+FUNC \name
+        push    {r4-r11, lr}
+        add     r2, r0, r2, lsl #7
+        mov     r12, r0
+        mov     lr, r1
+        push    {r2}
+1:      \block 4, 8, 1
+        \block 4, 8, 1
+        \block 4, 8, 1
+        \block 4, 104, 0
+        ldr     r0, [sp]
+        cmp     r12, r0
+        bne     1b
+        add     sp, sp, #4
+        pop     {r4-r11, pc}
+        .size   \name, . - \name
+        .endm
+
+@ PAIR16_LOOP: the spans 32 and 16 (16 and 32): the blocks of the spans 8 and
+@ 4 with x0..x3 = buf[64g + j + 16k], j < 16, the sixteen blocks of a group
+@ on its record. On the stack the end of the current group's run of x0 and
+@ the end of the groups.
+        .macro  PAIR16_LOOP name, block
+FUNC \name
+        push    {r4-r11, lr}
+        add     r2, r0, r2, lsl #9
+        add     r3, r0, #128
+        mov     r12, r0
+        mov     lr, r1
+        push    {r2, r3}
+1:      \block 16, 8, 1
+        \block 16, 8, 1
+        \block 16, 8, 1
+        \block 16, 8, 1
+        ldr     r0, [sp, #4]
+        cmp     r12, r0
+        bne     1b
+        add     lr, lr, #44             @ the next group's record
+        add     r12, r12, #384          @ and its first point
+        add     r0, r0, #512
+        str     r0, [sp, #4]
+        ldr     r1, [sp]
+        cmp     r12, r1
+        bne     1b
+        add     sp, sp, #8
+        pop     {r4-r11, pc}
+        .size   \name, . - \name
+        .endm
+
         .macro  FWD_PAIR_BLOCK h, step, back
         ldmia   lr!, {r1, r8, r9}
         PAIR_LOADS \h, "r2, r3", "r4, r5", "r6, r7", "r10, r11"
@@ -349,52 +403,10 @@ FUNC az_fft_fwd_last2_armv5e
 
 @ void az_fft_fwd_pair4_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t groups)
 @ tw = the record of group 0 (az_fft_fwd_last2_armv5e's layout).
-FUNC az_fft_fwd_pair4_armv5e
-        push    {r4-r11, lr}
-        add     r2, r0, r2, lsl #7
-        mov     r12, r0
-        mov     lr, r1
-        push    {r2}
-1:      FWD_PAIR_BLOCK 4, 8, 1
-        FWD_PAIR_BLOCK 4, 8, 1
-        FWD_PAIR_BLOCK 4, 8, 1
-        FWD_PAIR_BLOCK 4, 104, 0
-        ldr     r0, [sp]
-        cmp     r12, r0
-        bne     1b
-        add     sp, sp, #4
-        pop     {r4-r11, pc}
-        .size   az_fft_fwd_pair4_armv5e, . - az_fft_fwd_pair4_armv5e
+        PAIR4_LOOP az_fft_fwd_pair4_armv5e, FWD_PAIR_BLOCK
 
 @ void az_fft_fwd_pair16_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t groups)
-@ The stages of spans 32 and 16 together: the blocks of the spans 8 and 4 with
-@ x0..x3 = buf[64g + j + 16k], j < 16, the sixteen blocks of a group on its
-@ record. On the stack the end of the current group's run of x0 and the end
-@ of the groups.
-FUNC az_fft_fwd_pair16_armv5e
-        push    {r4-r11, lr}
-        add     r2, r0, r2, lsl #9
-        add     r3, r0, #128
-        mov     r12, r0
-        mov     lr, r1
-        push    {r2, r3}
-1:      FWD_PAIR_BLOCK 16, 8, 1
-        FWD_PAIR_BLOCK 16, 8, 1
-        FWD_PAIR_BLOCK 16, 8, 1
-        FWD_PAIR_BLOCK 16, 8, 1
-        ldr     r0, [sp, #4]
-        cmp     r12, r0
-        bne     1b
-        add     lr, lr, #44             @ the next group's record
-        add     r12, r12, #384          @ and its first point
-        add     r0, r0, #512
-        str     r0, [sp, #4]
-        ldr     r1, [sp]
-        cmp     r12, r1
-        bne     1b
-        add     sp, sp, #8
-        pop     {r4-r11, pc}
-        .size   az_fft_fwd_pair16_armv5e, . - az_fft_fwd_pair16_armv5e
+        PAIR16_LOOP az_fft_fwd_pair16_armv5e, FWD_PAIR_BLOCK
 
 @ --- inverse (decimation in frequency): a' = a + b, b' = (a - b) w ---
 
@@ -655,51 +667,9 @@ FUNC az_fft_inv_first2_armv5e
 
 @ void az_fft_inv_pair4_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t groups)
 @ tw = the record of group 0 (az_fft_inv_first2_armv5e's layout).
-FUNC az_fft_inv_pair4_armv5e
-        push    {r4-r11, lr}
-        add     r2, r0, r2, lsl #7
-        mov     r12, r0
-        mov     lr, r1
-        push    {r2}
-1:      INV_PAIR_BLOCK 4, 8, 1
-        INV_PAIR_BLOCK 4, 8, 1
-        INV_PAIR_BLOCK 4, 8, 1
-        INV_PAIR_BLOCK 4, 104, 0
-        ldr     r0, [sp]
-        cmp     r12, r0
-        bne     1b
-        add     sp, sp, #4
-        pop     {r4-r11, pc}
-        .size   az_fft_inv_pair4_armv5e, . - az_fft_inv_pair4_armv5e
+        PAIR4_LOOP az_fft_inv_pair4_armv5e, INV_PAIR_BLOCK
 
 @ void az_fft_inv_pair16_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t groups)
-@ The stages of spans 16 and 32 together: the blocks of the spans 4 and 8 with
-@ x0..x3 = buf[64g + j + 16k], j < 16, the sixteen blocks of a group on its
-@ record. On the stack the end of the current group's run of x0 and the end
-@ of the groups.
-FUNC az_fft_inv_pair16_armv5e
-        push    {r4-r11, lr}
-        add     r2, r0, r2, lsl #9
-        add     r3, r0, #128
-        mov     r12, r0
-        mov     lr, r1
-        push    {r2, r3}
-1:      INV_PAIR_BLOCK 16, 8, 1
-        INV_PAIR_BLOCK 16, 8, 1
-        INV_PAIR_BLOCK 16, 8, 1
-        INV_PAIR_BLOCK 16, 8, 1
-        ldr     r0, [sp, #4]
-        cmp     r12, r0
-        bne     1b
-        add     lr, lr, #44             @ the next group's record
-        add     r12, r12, #384          @ and its first point
-        add     r0, r0, #512
-        str     r0, [sp, #4]
-        ldr     r1, [sp]
-        cmp     r12, r1
-        bne     1b
-        add     sp, sp, #8
-        pop     {r4-r11, pc}
-        .size   az_fft_inv_pair16_armv5e, . - az_fft_inv_pair16_armv5e
+        PAIR16_LOOP az_fft_inv_pair16_armv5e, INV_PAIR_BLOCK
 
         .section .note.GNU-stack, "", %progbits
