@@ -264,6 +264,26 @@ FUNC az_fft_fwd_first2_armv5e
         sub     \wm, \wm, \lo, lsr #15   @ b'.im
         .endm
 
+@ The loop of the passes of spans 2 and 1 (1 and 2): two blocks of four
+@ points per turn, blocks even; the end of the points on the stack. block is
+@ FWD_LAST2_BLOCK or INV_FIRST2_BLOCK.
+        .macro  PAIR1_LOOP name, block
+FUNC \name
+        push    {r4-r11, lr}
+        add     r2, r0, r2, lsl #5
+        mov     r12, r0
+        mov     lr, r1
+        push    {r2}
+1:      \block
+        \block
+        ldr     r0, [sp]
+        cmp     r12, r0
+        bne     1b
+        add     sp, sp, #4
+        pop     {r4-r11, pc}
+        .size   \name, . - \name
+        .endm
+
 @ One block: x0 = r1/r2, x1 = r3/r4, x2 = r6/r7, x3 = r10/r11 in; out
 @ x0 r1/r2, x1 r6/r7, x2 r8/r9, x3 r10/r11. Twiddle words per block:
 @ {g: re, im, -im}, {g: im, -im} (re stays in r5), {2g + 1: re, im, -im},
@@ -281,20 +301,7 @@ FUNC az_fft_fwd_first2_armv5e
 
 @ void az_fft_fwd_last2_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t blocks)
 @ blocks even (two per loop turn); the end of the points on the stack.
-FUNC az_fft_fwd_last2_armv5e
-        push    {r4-r11, lr}
-        add     r2, r0, r2, lsl #5
-        mov     r12, r0
-        mov     lr, r1
-        push    {r2}
-1:      FWD_LAST2_BLOCK
-        FWD_LAST2_BLOCK
-        ldr     r0, [sp]
-        cmp     r12, r0
-        bne     1b
-        add     sp, sp, #4
-        pop     {r4-r11, pc}
-        .size   az_fft_fwd_last2_armv5e, . - az_fft_fwd_last2_armv5e
+        PAIR1_LOOP az_fft_fwd_last2_armv5e, FWD_LAST2_BLOCK
 
 @ The stages of spans 8 and 4 together, in the same four-point blocks and
 @ butterflies as the spans 2 and 1: x0..x3 = buf[16g + j + 4k], j < 4, the
@@ -631,20 +638,7 @@ FUNC az_fft_inv_last2_armv5e
 
 @ void az_fft_inv_first2_armv5e(ComplexQ31 *buf, const int32_t *tw, int32_t blocks)
 @ blocks even (two per loop turn); the end of the points on the stack.
-FUNC az_fft_inv_first2_armv5e
-        push    {r4-r11, lr}
-        add     r2, r0, r2, lsl #5
-        mov     r12, r0
-        mov     lr, r1
-        push    {r2}
-1:      INV_FIRST2_BLOCK
-        INV_FIRST2_BLOCK
-        ldr     r0, [sp]
-        cmp     r12, r0
-        bne     1b
-        add     sp, sp, #4
-        pop     {r4-r11, pc}
-        .size   az_fft_inv_first2_armv5e, . - az_fft_inv_first2_armv5e
+        PAIR1_LOOP az_fft_inv_first2_armv5e, INV_FIRST2_BLOCK
 
 @ The stages of spans 4 and 8 together, in the blocks and butterflies of
 @ the spans 1 and 2: x0..x3 = buf[16g + j + 4k], j < 4, the twiddle words
