@@ -99,14 +99,14 @@ inline int norm_shift7_clz(int64_t x) { return clz_norm_shift<7>(x); }
 
 // The same from one 64-bit count of leading zeros, for targets that have
 // one instruction for it (WebAssembly's i64.clz) and none for the 32-bit
-// halves' choice.
+// halves' choice; without branches (selects only), so that a run of bands
+// costs no mispredicted jumps. For x <= 0x7FFFFFFE the bit-length excess is
+// taken as 0, so n = 0 and x >> n passes the check unchanged.
 template <int Step>
 int clz64_norm_shift(int64_t x) {
-    if (x <= kNormLimit) return 0;
-    const int len = 64 - __builtin_clzll(static_cast<uint64_t>(x));
-    int n = (len - 31 + Step - 1) / Step * Step;
-    if (asr64(x, n) > kNormLimit) n += Step;
-    return n;
+    const auto excess = x > kNormLimit ? static_cast<unsigned>(33 - __builtin_clzll(static_cast<uint64_t>(x))) : 0u;
+    const int n = static_cast<int>((excess + Step - 1) / Step * Step);
+    return asr64(x, n) > kNormLimit ? n + Step : n;
 }
 inline int norm_shift3_clz64(int64_t x) { return clz64_norm_shift<3>(x); }
 inline int norm_shift7_clz64(int64_t x) { return clz64_norm_shift<7>(x); }

@@ -2,7 +2,9 @@
 // SIMD build: the frame loop of separation_frame.h with the normalising
 // shift found by one count of leading zeros (clz64_norm_shift: i64.clz) and
 // the 31-step restoring division as one 64-bit division (div31_by_divide),
-// both equal to the portable functions; the band sums two bins per vector (32-bit wrapping
+// both equal to the portable functions, and without jumps, so that the
+// bands' quotients, computed in a loop of their own once every band's
+// statistics are known, overlap; the band sums two bins per vector (32-bit wrapping
 // sums, so their order is free), the band statistics and their averages in
 // pairs of 64-bit lanes (i64x2.extmul products); and the output as one pass
 // over all bins once every band's gain is known (the gains read only the
@@ -73,19 +75,36 @@ V smooth_lanes(int64_t *a, int64_t *c, int32_t b, V x) {
     return avg;
 }
 
-// band_gain<norm_shift3_clz64, norm_shift7_clz64, div31_by_divide> with the
-// band sums, statistics and averages in lanes.
-int32_t gain_of_band(AzCntrState *st, const AzTableSet *tables, int32_t b) {
+// The statistics of band b and its updated averages, as band_gain takes
+// them, stored to cur and avg.
+void stats_of_band(AzCntrState *st, int32_t b, BandStats &cur, BandStats &avg) {
     V pow, cross;
     stats_lanes(band_sums(st->cpxbuf_left, st->cpxbuf_right, st->band_edges[b], st->band_edges[b + 1]), pow, cross);
-    const V avg_pow = smooth_lanes(st->avg_pow_left, st->avg_pow_right, b, pow);
-    const V avg_cross = smooth_lanes(st->avg_cross_re, st->avg_cross_im, b, cross);
-    const BandStats cur{wasm_i64x2_extract_lane(pow, 0), wasm_i64x2_extract_lane(pow, 1),
-                        wasm_i64x2_extract_lane(cross, 0), wasm_i64x2_extract_lane(cross, 1)};
-    const BandStats avg{wasm_i64x2_extract_lane(avg_pow, 0), wasm_i64x2_extract_lane(avg_pow, 1),
-                        wasm_i64x2_extract_lane(avg_cross, 0), wasm_i64x2_extract_lane(avg_cross, 1)};
-    return gain_of_quotient<div31_by_divide>(gain_quotient<norm_shift3_clz64, norm_shift7_clz64>(cur, avg),
-                                             tables->sqrt_tab);
+    wasm_v128_store(&cur.pow_left, pow);
+    wasm_v128_store(&cur.cross_re, cross);
+    wasm_v128_store(&avg.pow_left, smooth_lanes(st->avg_pow_left, st->avg_pow_right, b, pow));
+    wasm_v128_store(&avg.cross_re, smooth_lanes(st->avg_cross_re, st->avg_cross_im, b, cross));
+}
+
+// gain_of_quotient<div31_by_divide> without jumps: the division by a
+// divisor of at least 1 always runs, its result replaced by the floor, the
+// saturation or 0 where restoring_div31 or the floor rule gives those.
+inline int32_t gain_of_quotient_select(GainQuotient qt, const int32_t *sqrt_tab) {
+    const auto den = static_cast<uint32_t>(qt.den > 0 ? qt.den : 1);
+    const auto q = static_cast<int32_t>((uint64_t{static_cast<uint32_t>(qt.num)} << 31) / den);
+    const int32_t x = qt.num >= qt.den ? INT32_MAX : qt.num < 0 ? 0 : q;
+    const int32_t g = sqrt_interp(x, sqrt_tab, 0xFFF);  // fsqrt
+    return qt.den <= 0 || g <= kGainThresholdQ31 ? kGainFloorQ31 : g;
+}
+
+// The gains of n bands from their statistics and averages; flattened, so
+// that the quotients' calls, their operands and results in memory, do not
+// separate one band's chain from the next.
+__attribute__((flatten)) void gains_of_bands(const BandStats *cur, const BandStats *avg, int32_t n,
+                                             const int32_t *sqrt_tab, int32_t *gains) {
+    for (int32_t b = 0; b < n; ++b)
+        gains[b] = gain_of_quotient_select(gain_quotient<norm_shift3_clz64, norm_shift7_clz64>(cur[b], avg[b]),
+                                           sqrt_tab);
 }
 
 // One output vector (bins k, k + 1) from the channel bins, their gains g =
@@ -103,18 +122,25 @@ V centre_bins(V l, V r, V g, V scale) {
 
 void separation_wasm(AzCntrState *st, const AzTableSet *tables) {
     const int32_t bands = st->band_count, *edges = st->band_edges;
-    // The one-pass output needs bands from bin 0 on, within the 512 bins.
-    bool contiguous = edges[0] == 0 && edges[bands] <= 512;
+    // The one-pass output needs bands from bin 0 on, within the 512 bins,
+    // and at most AZ_MAX_BANDS of them (the per-band arrays below).
+    bool contiguous = bands <= AZ_MAX_BANDS && edges[0] == 0 && edges[bands] <= 512;
     for (int32_t b = 0; contiguous && b < bands; ++b) contiguous = edges[b] <= edges[b + 1];
     if (!contiguous) {
         separation_frame<norm_shift3_clz64, norm_shift7_clz64, div31_by_divide>(st, tables);
         return;
     }
     const int32_t top = edges[bands];
+    // The bands' statistics first, then their gains in a loop of their own:
+    // the quotients of successive bands are independent chains without
+    // jumps, which the processor overlaps.
+    BandStats cur[AZ_MAX_BANDS], avg[AZ_MAX_BANDS];
+    for (int32_t b = 0; b < bands; ++b) stats_of_band(st, b, cur[b], avg[b]);
+    int32_t band_gains[AZ_MAX_BANDS];
+    gains_of_bands(cur, avg, bands, tables->sqrt_tab, band_gains);
     int32_t gains[512];  // per bin
     for (int32_t b = 0; b < bands; ++b) {
-        const int32_t g = gain_of_band(st, tables, b);
-        for (int32_t k = edges[b]; k < edges[b + 1]; ++k) gains[k] = g;
+        for (int32_t k = edges[b]; k < edges[b + 1]; ++k) gains[k] = band_gains[b];
     }
     const V scale = wasm_i32x4_splat(st->out_scale);
     const ComplexQ31 *left = st->cpxbuf_left, *right = st->cpxbuf_right;
