@@ -75,6 +75,13 @@ inline uint8x16_t vqtbl1q_u8(uint8x16_t table, uint8x16_t index) {
     const uint8x8x2_t t{{vget_low_u8(table), vget_high_u8(table)}};
     return vcombine_u8(vtbl2_u8(t, vget_low_u8(index)), vtbl2_u8(t, vget_high_u8(index)));
 }
+// The same in one 32-byte table (two vectors): VTBL on its four D registers;
+// an index of 32 or more gives 0.
+inline uint8x16_t vqtbl2q_u8(uint8x16x2_t table, uint8x16_t index) {
+    const uint8x8x4_t t{{vget_low_u8(table.val[0]), vget_high_u8(table.val[0]), vget_low_u8(table.val[1]),
+                         vget_high_u8(table.val[1])}};
+    return vcombine_u8(vtbl4_u8(t, vget_low_u8(index)), vtbl4_u8(t, vget_high_u8(index)));
+}
 
 // Two consecutive vectors from or to memory (LD1/ST1 of two registers).
 // GCC 12's <arm_neon.h> has no such loads for ARMv7: one VLD1/VST1 of four

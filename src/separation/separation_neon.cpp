@@ -95,30 +95,45 @@ void stats_and_averages_pair(int32x4_t sum0, int32x4_t sum1, int64_t *const aver
 // max of two signed 64-bit lanes.
 inline int64x2_t max_s64(int64x2_t a, int64x2_t b) { return vbslq_s64(vcgtq_s64(a, b), a, b); }
 
-// norm_shift(x, Step) per lane, as clz_norm_shift: for x > 0x7FFFFFFE the
-// bit length len = 64 - clz(upper word) (32 when the upper word is zero,
-// where x >> Step is below the limit, so Step is the answer either way),
-// n0 = Step ceil((len - 31) / Step) by a multiply and shift exact for
-// len <= 64, and n0 + Step when x >> n0 is still above the limit.
+// The negated shift of norm_shift_lanes by the leading zeros c of a lane's
+// upper word: -Step ceil((len - 31) / Step) for the bit length len = 64 - c,
+// 1 <= c <= 31; 0 for c = 0 (a negative lane, whose shift is 0) and for
+// c = 32 (an index past the table, which TBL reads as 0): there the lane
+// is below 2^32, so its shift is Step exactly when it is above the limit.
 template <int Step>
-inline int64x2_t norm_shift_lanes(int64x2_t x) {
-    static_assert(Step == 3 || Step == 7, "the two shift steps");
-    const int64x2_t limit = vdupq_n_s64(kNormLimit);
-    // Upper words' leading zeros, moved to the low word of each lane.
-    const uint32x4_t clz = vreinterpretq_u32_u64(vshrq_n_u64(vreinterpretq_u64_u32(vclzq_u32(vreinterpretq_u32_s64(x))), 32));
-    // ceil((len - 31) / Step) = floor(m / Step), m = len - 31 + Step - 1 = (64 + Step - 32) - clz.
-    const uint32x4_t m = vsubq_u32(vdupq_n_u32(64 + Step - 32), clz);
-    const uint32x4_t q = Step == 3 ? vshrq_n_u32(vmulq_n_u32(m, 43), 7) : vshrq_n_u32(vmulq_n_u32(m, 37), 8);
-    // Only the low word of each lane is meaningful: keep it, zero the upper.
-    const int64x2_t n0 = vreinterpretq_s64_u64(
-        vandq_u64(vreinterpretq_u64_u32(vmulq_n_u32(q, Step)), vdupq_n_u64(0xFFFFFFFFu)));
-    const uint64x2_t more = vcgtq_s64(vshlq_s64(x, vnegq_s64(n0)), limit);
-    const int64x2_t n = vaddq_s64(n0, vandq_s64(vreinterpretq_s64_u64(more), vdupq_n_s64(Step)));
-    return vandq_s64(n, vreinterpretq_s64_u64(vcgtq_s64(x, limit)));
+struct NegShiftTable {
+    uint8_t bytes[32] = {};
+    constexpr NegShiftTable() {
+        for (int c = 1; c < 32; ++c) bytes[c] = static_cast<uint8_t>(256 - (64 - c - 31 + Step - 1) / Step * Step);
+    }
+};
+
+// The two tables in registers, loaded once per frame.
+struct NegShiftTables {
+    uint8x16x2_t step3, step7;
+};
+inline NegShiftTables neg_shift_tables() {
+    static constexpr NegShiftTable<3> k3{};
+    static constexpr NegShiftTable<7> k7{};
+    return {{{vld1q_u8(k3.bytes), vld1q_u8(k3.bytes + 16)}}, {{vld1q_u8(k7.bytes), vld1q_u8(k7.bytes + 16)}}};
 }
 
-// lo32(asr64(x, n)) per lane.
-inline int32x2_t low_asr_lanes(int64x2_t x, int64x2_t n) { return vmovn_s64(vshlq_s64(x, vnegq_s64(n))); }
+// -norm_shift(x, Step) per lane, in the low byte of each lane (the byte that
+// SSHL reads as its signed shift; the other bytes are left undefined), with
+// Step's table: the table's -n0 by the upper word's leading zeros, less Step
+// where x >> n0 is still above the limit.
+template <int Step>
+inline int64x2_t neg_norm_shift_lanes(int64x2_t x, uint8x16x2_t table) {
+    static_assert(Step == 3 || Step == 7, "the two shift steps");
+    const uint8x16_t clz = vreinterpretq_u8_u32(vclzq_u32(vreinterpretq_u32_u64(vshrq_n_u64(vreinterpretq_u64_s64(x), 32))));
+    const uint8x16_t neg_n0 = vqtbl2q_u8(table, clz);
+    const uint64x2_t more = vcgtq_s64(vshlq_s64(x, vreinterpretq_s64_u8(neg_n0)), vdupq_n_s64(kNormLimit));
+    // more is all ones (-1 per byte) or zero: -n0 - Step or -n0.
+    return vreinterpretq_s64_u8(vmlaq_u8(neg_n0, vreinterpretq_u8_u64(more), vdupq_n_u8(Step)));
+}
+
+// lo32(asr64(x, n)) per lane, for the negated shift neg_n.
+inline int32x2_t low_asr_lanes(int64x2_t x, int64x2_t neg_n) { return vmovn_s64(vshlq_s64(x, neg_n)); }
 
 // half32 per lane: (v + (v < 0)) >> 1, the halving towards zero.
 inline int32x2_t half_lanes(int32x2_t v) {
@@ -131,24 +146,25 @@ inline int64x2_t sum_sq_lanes(int32x2_t a, int32x2_t b) { return vmlal_s32(vmull
 
 // gain_quotient<norm_shift3, norm_shift7> of two bands, each statistic's
 // two bands in one vector (cur[c], avg[c] in BandStats order): the num in
-// lane j of *num, the den in lane j of *den.
-inline void gain_quotient_lanes(const int64x2_t cur[4], const int64x2_t avg[4], int32x2_t *num, int32x2_t *den) {
+// lane j of *num, the den in lane j of *den; tabs from neg_shift_tables.
+inline void gain_quotient_lanes(const int64x2_t cur[4], const int64x2_t avg[4], const NegShiftTables &tabs,
+                                int32x2_t *num, int32x2_t *den) {
     const int64x2_t xr = vabsq_s64(cur[2]), xi = vabsq_s64(cur[3]);
-    const int64x2_t sh1 = norm_shift_lanes<3>(max_s64(max_s64(cur[0], cur[1]), max_s64(xr, xi)));
-    const int64x2_t num1 = sum_sq_lanes(low_asr_lanes(xr, sh1), low_asr_lanes(xi, sh1));
-    const int32x2_t s = vadd_s32(half_lanes(low_asr_lanes(cur[0], sh1)), half_lanes(low_asr_lanes(cur[1], sh1)));
+    const int64x2_t neg_sh1 = neg_norm_shift_lanes<3>(max_s64(max_s64(cur[0], cur[1]), max_s64(xr, xi)), tabs.step3);
+    const int64x2_t num1 = sum_sq_lanes(low_asr_lanes(xr, neg_sh1), low_asr_lanes(xi, neg_sh1));
+    const int32x2_t s = vadd_s32(half_lanes(low_asr_lanes(cur[0], neg_sh1)), half_lanes(low_asr_lanes(cur[1], neg_sh1)));
     const int64x2_t den1 = vmull_s32(s, s);
 
     // The cross averages enter with their sign; negative powers count as 0.
     const int64x2_t m0 = max_s64(max_s64(avg[0], avg[1]), vdupq_n_s64(0));
-    const int64x2_t sh2 = norm_shift_lanes<3>(max_s64(m0, max_s64(avg[2], avg[3])));
-    const int64x2_t num2 = sum_sq_lanes(low_asr_lanes(avg[2], sh2), low_asr_lanes(avg[3], sh2));
-    const int64x2_t den2 = vmull_s32(low_asr_lanes(avg[0], sh2), low_asr_lanes(avg[1], sh2));
+    const int64x2_t neg_sh2 = neg_norm_shift_lanes<3>(max_s64(m0, max_s64(avg[2], avg[3])), tabs.step3);
+    const int64x2_t num2 = sum_sq_lanes(low_asr_lanes(avg[2], neg_sh2), low_asr_lanes(avg[3], neg_sh2));
+    const int64x2_t den2 = vmull_s32(low_asr_lanes(avg[0], neg_sh2), low_asr_lanes(avg[1], neg_sh2));
 
-    const int64x2_t sh3 = norm_shift_lanes<7>(max_s64(den1, num1));
-    const int64x2_t sh4 = norm_shift_lanes<7>(max_s64(den2, num2));
-    *num = vshrn_n_s64(vmull_s32(low_asr_lanes(num1, sh3), low_asr_lanes(num2, sh4)), 31);
-    *den = vshrn_n_s64(vmull_s32(low_asr_lanes(den1, sh3), low_asr_lanes(den2, sh4)), 31);
+    const int64x2_t neg_sh3 = neg_norm_shift_lanes<7>(max_s64(den1, num1), tabs.step7);
+    const int64x2_t neg_sh4 = neg_norm_shift_lanes<7>(max_s64(den2, num2), tabs.step7);
+    *num = vshrn_n_s64(vmull_s32(low_asr_lanes(num1, neg_sh3), low_asr_lanes(num2, neg_sh4)), 31);
+    *den = vshrn_n_s64(vmull_s32(low_asr_lanes(den1, neg_sh3), low_asr_lanes(den2, neg_sh4)), 31);
 }
 
 // gain_of_quotient<kDiv31> of the two lanes: the division per lane (one
@@ -208,7 +224,7 @@ void gain_quotient_pair_neon(const BandStats cur[2], const BandStats avg[2], Gai
     lanes(cur, c);
     lanes(avg, a);
     int32x2_t num, den;
-    gain_quotient_lanes(c, a, &num, &den);
+    gain_quotient_lanes(c, a, neg_shift_tables(), &num, &den);
     out[0] = {vget_lane_s32(num, 0), vget_lane_s32(den, 0)};
     out[1] = {vget_lane_s32(num, 1), vget_lane_s32(den, 1)};
 }
@@ -234,6 +250,7 @@ void separation_neon(AzCntrState *st, const AzTableSet *tables) {
     int32x4_t runs[AZ_MAX_BANDS + 1];
     running_sums(st->cpxbuf_left, st->cpxbuf_right, edges, bands, runs);
     int64_t *const averages[4] = {st->avg_pow_left, st->avg_pow_right, st->avg_cross_re, st->avg_cross_im};
+    const NegShiftTables tabs = neg_shift_tables();
     int32_t b = 0;
     // Two bands at a time, all in registers: statistics and averages, the
     // quotients in lanes, then per lane the division (kDiv31) and the root.
@@ -244,7 +261,7 @@ void separation_neon(AzCntrState *st, const AzTableSet *tables) {
         stats_and_averages_pair(vsubq_s32(runs[b + 1], runs[b]), vsubq_s32(runs[b + 2], runs[b + 1]), averages, b,
                                 cur, avg);
         int32x2_t num, den;
-        gain_quotient_lanes(cur, avg, &num, &den);
+        gain_quotient_lanes(cur, avg, tabs, &num, &den);
         const int32x2_t g = gains_of_quotients(num, den, tables->sqrt_tab);
         const int32x4_t g0 = vdupq_lane_s32(g, 0), g1 = vdupq_lane_s32(g, 1);
         for (int32_t k = edges[b]; k < edges[b + 1]; k += 4) vst1q_s32(gains + k, g0);
