@@ -35,30 +35,38 @@ inline GainQuotient quotient_of(const BandStats &cur, const BandStats &avg) { re
 constexpr auto kDiv31 = div31_armv5e;
 #endif
 
-// The band sums as one running pass over bins 0 .. edges[bands] (edges from
-// 0, non-decreasing): runs[b] = the sums {SL.re, SL.im, SR.re, SR.im} of all
-// bins before edges[b], so band b's sums are runs[b + 1] - runs[b], exact
-// because every sum wraps at 32 bits. Two bins per turn, both parts of each
-// in the lanes {re, im, re, im}; an odd bin at a band's end alone.
-void running_sums(const ComplexQ31 *left, const ComplexQ31 *right, const int32_t *edges, int32_t bands,
+// The band sums as one running pass over bins 0 .. edges[bands] (edges[0]
+// is 0): runs[b] = the sums {SL.re, SL.im, SR.re, SR.im} of all bins before
+// edges[b], so band b's sums are runs[b + 1] - runs[b], exact because every
+// sum wraps at 32 bits. Two bins per turn, both parts of each in the lanes
+// {re, im, re, im}; an odd bin at a band's end alone. False, before any bin
+// beyond the spectra is read, when the edges decrease or pass 512: then the
+// running output position is not the bin, and the band-by-band frame runs.
+bool running_sums(const ComplexQ31 *left, const ComplexQ31 *right, const int32_t *edges, int32_t bands,
                   int32x4_t *runs) {
     int32x4_t al = vdupq_n_s32(0), ar = vdupq_n_s32(0);
     runs[0] = al;
+    const int32_t *pl = &left[0].re, *pr = &right[0].re;
     int32_t k = 0;
     for (int32_t b = 0; b < bands; ++b) {
         const int32_t hi = edges[b + 1];
-        for (; k + 2 <= hi; k += 2) {
-            al = vaddq_s32(al, vld1q_s32(&left[k].re));
-            ar = vaddq_s32(ar, vld1q_s32(&right[k].re));
+        if (hi < k || hi > 512) return false;
+        int32_t n = hi - k;
+        k = hi;
+        for (; n >= 2; n -= 2, pl += 4, pr += 4) {
+            al = vaddq_s32(al, vld1q_s32(pl));
+            ar = vaddq_s32(ar, vld1q_s32(pr));
         }
-        if (k < hi) {
-            al = vaddq_s32(al, vcombine_s32(vld1_s32(&left[k].re), vdup_n_s32(0)));
-            ar = vaddq_s32(ar, vcombine_s32(vld1_s32(&right[k].re), vdup_n_s32(0)));
-            ++k;
+        if (n != 0) {
+            al = vaddq_s32(al, vcombine_s32(vld1_s32(pl), vdup_n_s32(0)));
+            ar = vaddq_s32(ar, vcombine_s32(vld1_s32(pr), vdup_n_s32(0)));
+            pl += 2, pr += 2;
         }
-        runs[b + 1] = vcombine_s32(vadd_s32(vget_low_s32(al), vget_high_s32(al)),
-                                   vadd_s32(vget_low_s32(ar), vget_high_s32(ar)));
+        // {left's two halves, right's two halves} summed: the four sums.
+        const int64x2_t l = vreinterpretq_s64_s32(al), r = vreinterpretq_s64_s32(ar);
+        runs[b + 1] = vaddq_s32(vreinterpretq_s32_s64(vzip1q_s64(l, r)), vreinterpretq_s32_s64(vzip2q_s64(l, r)));
     }
+    return true;
 }
 
 // weight_q31 of two 64-bit lanes: low(x >> 31) c + ((x & 0x7FFFFFFF) c >> 31).
@@ -202,13 +210,16 @@ inline int32x4_t centre_part(int32x4_t l, int32x4_t r, int32x4_t g, int32x4_t sc
 void write_all_bins(ComplexQ31 *out, const ComplexQ31 *left, const ComplexQ31 *right, const int32_t *gains,
                     int32_t end, int32_t scale) {
     const int32x4_t s = vdupq_n_s32(scale);
-    int32_t k = 0;
-    for (; k + 4 <= end; k += 4) {
-        const int32x4x2_t l = vld2q_s32(&left[k].re), r = vld2q_s32(&right[k].re);
-        const int32x4_t g = vld1q_s32(gains + k);
-        vst2q_s32(&out[k].re, (int32x4x2_t{{centre_part(l.val[0], r.val[0], g, s), centre_part(l.val[1], r.val[1], g, s)}}));
+    // One pointer per stream, each stepped by its post-indexed load or store.
+    const int32_t *pl = &left[0].re, *pr = &right[0].re, *pg = gains;
+    int32_t *po = &out[0].re;
+    const int32_t *const pg_end = gains + (end & ~3);
+    for (; pg != pg_end; pl += 8, pr += 8, pg += 4, po += 8) {
+        const int32x4x2_t l = vld2q_s32(pl), r = vld2q_s32(pr);
+        const int32x4_t g = vld1q_s32(pg);
+        vst2q_s32(po, (int32x4x2_t{{centre_part(l.val[0], r.val[0], g, s), centre_part(l.val[1], r.val[1], g, s)}}));
     }
-    for (; k < end; ++k) write_band(out + k, left, right, k, k + 1, gains[k], scale);
+    for (int32_t k = end & ~3; k < end; ++k) write_band(out + k, left, right, k, k + 1, gains[k], scale);
 }
 
 }  // namespace
@@ -238,17 +249,15 @@ void separation_neon(AzCntrState *st, const AzTableSet *tables) {
     const int32_t *edges = st->band_edges;
     const int32_t bands = st->band_count;
     // The one-pass output needs the running output position to be the bin
-    // itself: edges from 0, non-decreasing, within the spectra. Other tables
-    // take the band-by-band frame.
-    bool one_pass = bands >= 1 && bands <= AZ_MAX_BANDS && edges[0] == 0 && edges[bands] <= 512;
-    for (int32_t b = 0; b < bands && one_pass; ++b) one_pass = edges[b] <= edges[b + 1];
-    if (!one_pass) {
+    // itself: edges from 0, non-decreasing, within the spectra (the last two
+    // checked by running_sums). Other tables take the band-by-band frame.
+    int32_t gains[512 + 4];  // room for the last band's overshoot
+    int32x4_t runs[AZ_MAX_BANDS + 1];
+    if (bands < 1 || bands > AZ_MAX_BANDS || edges[0] != 0 ||
+        !running_sums(st->cpxbuf_left, st->cpxbuf_right, edges, bands, runs)) {
         separation_frame<norm_shift3_clz, norm_shift7_clz, kDiv31>(st, tables);
         return;
     }
-    int32_t gains[512 + 4];  // room for the last band's overshoot
-    int32x4_t runs[AZ_MAX_BANDS + 1];
-    running_sums(st->cpxbuf_left, st->cpxbuf_right, edges, bands, runs);
     int64_t *const averages[4] = {st->avg_pow_left, st->avg_pow_right, st->avg_cross_re, st->avg_cross_im};
     const NegShiftTables tabs = neg_shift_tables();
     int32_t b = 0;
