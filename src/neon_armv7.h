@@ -45,6 +45,8 @@ inline int64x2_t vmlsl_high_s32(int64x2_t acc, int32x4_t a, int32x4_t b) {
 
 // Narrowing shift into the upper half (SHRN2): lo keeps lanes 0-1.
 #define vshrn_high_n_s64(lo, x, n) vcombine_s32((lo), vshrn_n_s64((x), (n)))
+// Widening add of the upper half (SADDW2).
+inline int64x2_t vaddw_high_s32(int64x2_t acc, int32x4_t v) { return vaddw_s32(acc, vget_high_s32(v)); }
 
 // The one-result permutations: the even or odd lanes of a, b (UZP1), the
 // transposes (TRN1, TRN2), the interleave of the lower lanes (ZIP1), and

@@ -69,11 +69,18 @@ bool running_sums(const ComplexQ31 *left, const ComplexQ31 *right, const int32_t
     return true;
 }
 
-// weight_q31 of two 64-bit lanes: low(x >> 31) c + ((x & 0x7FFFFFFF) c >> 31).
-inline int64x2_t weight_q31_neon(int64x2_t x, int32x2_t c) {
-    const int32x2_t upper = vshrn_n_s64(x, 31);
-    const int32x2_t lower = vand_s32(vmovn_s64(x), vdup_n_s32(0x7FFFFFFF));
-    return vsraq_n_s64(vmull_s32(upper, c), vmull_s32(lower, c), 31);
+// weight_q31(a, past) + weight_q31(x, now) of two 64-bit lanes, wrapping at
+// 64 bits, for w = {past, past, now, now}: low(a >> 31) past + low(x >> 31) now
+// + ((a & 0x7FFFFFFF) past >> 31) + ((x & 0x7FFFFFFF) now >> 31). The lower
+// parts of a and x in one vector; each (lower w) >> 31 is SQDMULH's
+// (2 lower w) >> 32, exact as both factors are below 2^31.
+inline int64x2_t smooth_lanes(int64x2_t a, int64x2_t x, int32x4_t w) {
+    const int32x4_t lower = vandq_s32(vuzp1q_s32(vreinterpretq_s32_s64(a), vreinterpretq_s32_s64(x)),
+                                      vdupq_n_s32(0x7FFFFFFF));
+    const int32x4_t upper = vshrn_high_n_s64(vshrn_n_s64(a, 31), x, 31);
+    const int32x4_t frac = vqdmulhq_s32(lower, w);
+    const int64x2_t whole = vmlal_high_s32(vmull_s32(vget_low_s32(upper), vget_low_s32(w)), upper, w);
+    return vaddw_high_s32(vaddw_s32(whole, vget_low_s32(frac)), frac);
 }
 
 // stats_of_sums and smooth_band of bands b, b + 1, whose sums are sum0 and
@@ -90,9 +97,9 @@ void stats_and_averages_pair(int32x4_t sum0, int32x4_t sum1, int64_t *const aver
     cur[1] = vmlal_s32(vmull_s32(rr, rr), ri, ri);
     cur[2] = vmlal_s32(vmull_s32(lr, rr), li, ri);
     cur[3] = vmlsl_s32(vmull_s32(li, rr), lr, ri);
-    const int32x2_t past = vdup_n_s32(kAvgPastQ31), now = vdup_n_s32(kAvgNewQ31);
+    const int32x4_t w = vcombine_s32(vdup_n_s32(kAvgPastQ31), vdup_n_s32(kAvgNewQ31));
     for (int c = 0; c < 4; ++c) {
-        avg[c] = vaddq_s64(weight_q31_neon(vld1q_s64(averages[c] + b), past), weight_q31_neon(cur[c], now));
+        avg[c] = smooth_lanes(vld1q_s64(averages[c] + b), cur[c], w);
         vst1q_s64(averages[c] + b, avg[c]);
     }
 }
