@@ -213,13 +213,29 @@ inline int32x4_t centre_part(int32x4_t l, int32x4_t r, int32x4_t g, int32x4_t sc
     return vqdmulhq_s32(t, scale);
 }
 
+// A band's gain g into gains[lo, hi) (lo <= hi <= 512), four at a time and
+// at least once: up to four words from hi on are written too, which the next
+// band overwrites from its own start (the edges do not decrease) or the
+// array's room of four past 512 takes.
+inline void fill_gains(int32_t *gains, int32_t lo, int32_t hi, int32x4_t g) {
+    int32_t *p = gains + lo;
+    const int32_t *const end = gains + hi;
+    do {
+        vst1q_s32(p, g);
+        p += 4;
+    } while (p < end);
+}
+
 // Output of bins [0, end) with gains[k] for bin k: write_band's arithmetic.
 void write_all_bins(ComplexQ31 *out, const ComplexQ31 *left, const ComplexQ31 *right, const int32_t *gains,
                     int32_t end, int32_t scale) {
     const int32x4_t s = vdupq_n_s32(scale);
-    // One pointer per stream, each stepped by its post-indexed load or store.
+    // One pointer per stream, each stepped by its post-indexed load or store;
+    // the empty asm hides that the spectra lie at fixed distances, which
+    // would have each turn compute two of the addresses from the third.
     const int32_t *pl = &left[0].re, *pr = &right[0].re, *pg = gains;
     int32_t *po = &out[0].re;
+    __asm__("" : "+r"(pr), "+r"(po));
     const int32_t *const pg_end = gains + (end & ~3);
     for (; pg != pg_end; pl += 8, pr += 8, pg += 4, po += 8) {
         const int32x4x2_t l = vld2q_s32(pl), r = vld2q_s32(pr);
@@ -270,8 +286,6 @@ void separation_neon(AzCntrState *st, const AzTableSet *tables) {
     int32_t b = 0;
     // Two bands at a time, all in registers: statistics and averages, the
     // quotients in lanes, then per lane the division (kDiv31) and the root.
-    // Four gains at a time: what passes a band's end is overwritten by the
-    // next band (the edges do not decrease).
     for (; b + 2 <= bands; b += 2) {
         int64x2_t cur[4], avg[4];
         stats_and_averages_pair(vsubq_s32(runs[b + 1], runs[b]), vsubq_s32(runs[b + 2], runs[b + 1]), averages, b,
@@ -280,8 +294,8 @@ void separation_neon(AzCntrState *st, const AzTableSet *tables) {
         gain_quotient_lanes(cur, avg, tabs, &num, &den);
         const int32x2_t g = gains_of_quotients(num, den, tables->sqrt_tab);
         const int32x4_t g0 = vdupq_lane_s32(g, 0), g1 = vdupq_lane_s32(g, 1);
-        for (int32_t k = edges[b]; k < edges[b + 1]; k += 4) vst1q_s32(gains + k, g0);
-        for (int32_t k = edges[b + 1]; k < edges[b + 2]; k += 4) vst1q_s32(gains + k, g1);
+        fill_gains(gains, edges[b], edges[b + 1], g0);
+        fill_gains(gains, edges[b + 1], edges[b + 2], g1);
     }
     if (b < bands) {  // an odd last band
         int32_t sum[4];
@@ -289,7 +303,7 @@ void separation_neon(AzCntrState *st, const AzTableSet *tables) {
         const BandStats cur = stats_of_sums({sum[0], sum[1]}, {sum[2], sum[3]});
         const BandStats avg = smooth_band({averages[0], averages[1], averages[2], averages[3]}, b, cur);
         const int32x4_t gv = vdupq_n_s32(gain_of_quotient<kDiv31>(quotient_of(cur, avg), tables->sqrt_tab));
-        for (int32_t k = edges[b]; k < edges[b + 1]; k += 4) vst1q_s32(gains + k, gv);
+        fill_gains(gains, edges[b], edges[b + 1], gv);
     }
     write_all_bins(st->cpxbuf_cntr, st->cpxbuf_left, st->cpxbuf_right, gains, edges[bands], st->out_scale);
 }
