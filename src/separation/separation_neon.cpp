@@ -182,13 +182,36 @@ inline void gain_quotient_lanes(const int64x2_t cur[4], const int64x2_t avg[4], 
     *den = vshrn_n_s64(vmull_s32(low_asr_lanes(den1, neg_sh3), low_asr_lanes(den2, neg_sh4)), 31);
 }
 
+// The quotients of two lanes: kDiv31(num, den) for den > 0, and for
+// den <= 0 (a lane that takes the floor) any quotient from 0 to 0x7FFFFFFF,
+// a valid index of the root's table. On AArch64 without branches: per lane
+// the UDIV of max(num, 0) 2^31 (below 2^62) by max(den, 1), limited to
+// 0x7FFFFFFF, which is the saturation for num >= den.
+#if defined(__aarch64__)
+inline int32_t udiv31_limited(uint32_t n, uint32_t d) {
+    const uint64_t q = (uint64_t{n} << 31) / d;
+    return q < 0x7FFFFFFF ? static_cast<int32_t>(q) : 0x7FFFFFFF;
+}
+inline void lane_quotients(int32x2_t num, int32x2_t den, int32_t *q0, int32_t *q1) {
+    const uint32x2_t n = vreinterpret_u32_s32(vmax_s32(num, vdup_n_s32(0)));
+    const uint32x2_t d = vreinterpret_u32_s32(vmax_s32(den, vdup_n_s32(1)));
+    *q0 = udiv31_limited(vget_lane_u32(n, 0), vget_lane_u32(d, 0));
+    *q1 = udiv31_limited(vget_lane_u32(n, 1), vget_lane_u32(d, 1));
+}
+#else
+inline void lane_quotients(int32x2_t num, int32x2_t den, int32_t *q0, int32_t *q1) {
+    const int32_t d0 = vget_lane_s32(den, 0), d1 = vget_lane_s32(den, 1);
+    *q0 = d0 > 0 ? kDiv31(vget_lane_s32(num, 0), d0) : 0;
+    *q1 = d1 > 0 ? kDiv31(vget_lane_s32(num, 1), d1) : 0;
+}
+#endif
+
 // gain_of_quotient<kDiv31> of the two lanes: the division per lane (one
 // UDIV each on AArch64), the table root and the floor in lanes. A lane with
 // den <= 0 takes the floor; its root is taken of 0 and discarded.
 inline int32x2_t gains_of_quotients(int32x2_t num, int32x2_t den, const int32_t *sqrt_tab) {
-    const int32_t d0 = vget_lane_s32(den, 0), d1 = vget_lane_s32(den, 1);
-    const int32_t q0 = d0 > 0 ? kDiv31(vget_lane_s32(num, 0), d0) : 0;
-    const int32_t q1 = d1 > 0 ? kDiv31(vget_lane_s32(num, 1), d1) : 0;
+    int32_t q0, q1;
+    lane_quotients(num, den, &q0, &q1);
     // sqrt_interp with the weight mask 0xFFF (fsqrt): entries i, i + 1 of
     // each lane by one 64-bit load, transposed into t0 = table[i] and
     // t1 = table[i + 1].
