@@ -45,6 +45,8 @@ inline int64x2_t vmlsl_high_s32(int64x2_t acc, int32x4_t a, int32x4_t b) {
 
 // Narrowing shift into the upper half (SHRN2): lo keeps lanes 0-1.
 #define vshrn_high_n_s64(lo, x, n) vcombine_s32((lo), vshrn_n_s64((x), (n)))
+// Widening add of the upper half (SADDW2).
+inline int64x2_t vaddw_high_s32(int64x2_t acc, int32x4_t v) { return vaddw_s32(acc, vget_high_s32(v)); }
 
 // The one-result permutations: the even or odd lanes of a, b (UZP1), the
 // transposes (TRN1, TRN2), the interleave of the lower lanes (ZIP1), and
@@ -74,6 +76,13 @@ inline int64x2_t vabsq_s64(int64x2_t x) {
 inline uint8x16_t vqtbl1q_u8(uint8x16_t table, uint8x16_t index) {
     const uint8x8x2_t t{{vget_low_u8(table), vget_high_u8(table)}};
     return vcombine_u8(vtbl2_u8(t, vget_low_u8(index)), vtbl2_u8(t, vget_high_u8(index)));
+}
+// The same in one 32-byte table (two vectors): VTBL on its four D registers;
+// an index of 32 or more gives 0.
+inline uint8x16_t vqtbl2q_u8(uint8x16x2_t table, uint8x16_t index) {
+    const uint8x8x4_t t{{vget_low_u8(table.val[0]), vget_high_u8(table.val[0]), vget_low_u8(table.val[1]),
+                         vget_high_u8(table.val[1])}};
+    return vcombine_u8(vtbl4_u8(t, vget_low_u8(index)), vtbl4_u8(t, vget_high_u8(index)));
 }
 
 // Two consecutive vectors from or to memory (LD1/ST1 of two registers).

@@ -210,9 +210,14 @@ inline void inv_lanes(int32x4_t &ar, int32x4_t &ai, int32x4_t &br, int32x4_t &bi
 template <bool kForward, Tw kWide, Tw kLow, Tw kHigh>
 void group_pair(ComplexQ31 *p, int32_t h, int big) {
     const int32x4_t ww = vld1q_s32(&g_tw.wide[2 * big]), wn = vld1q_s32(&g_tw.wide[4 * big]);
-    for (int32_t j = 0; j < h; j += 4) {
-        int32x4x2_t x0 = vld2q_s32(&p[j].re), x1 = vld2q_s32(&p[j + h].re);
-        int32x4x2_t x2 = vld2q_s32(&p[j + 2 * h].re), x3 = vld2q_s32(&p[j + 3 * h].re);
+    // One pointer per quarter, each stepped by its post-indexed store; the
+    // empty asm hides that they lie h apart, which would have each turn
+    // compute three of the addresses from the fourth.
+    ComplexQ31 *q0 = p, *q1 = p + h, *q2 = p + 2 * h, *q3 = p + 3 * h;
+    __asm__("" : "+r"(q1), "+r"(q2), "+r"(q3));
+    for (const ComplexQ31 *const end = p + h; q0 != end; q0 += 4, q1 += 4, q2 += 4, q3 += 4) {
+        int32x4x2_t x0 = vld2q_s32(&q0->re), x1 = vld2q_s32(&q1->re);
+        int32x4x2_t x2 = vld2q_s32(&q2->re), x3 = vld2q_s32(&q3->re);
         if constexpr (kForward) {
             fwd<kWide>(x0.val[0], x0.val[1], x2.val[0], x2.val[1], ww);
             fwd<kWide>(x1.val[0], x1.val[1], x3.val[0], x3.val[1], ww);
@@ -225,15 +230,15 @@ void group_pair(ComplexQ31 *p, int32_t h, int big) {
             inv<kWide, 0, true>(x1.val[0], x1.val[1], x3.val[0], x3.val[1], ww);
         }
         if constexpr (kWide == Tw::unit0) {
-            vst2q_s32(&p[j].re, x0);
-            vst2q_s32(&p[j + h].re, x1);
-            vst2q_s32(&p[j + 2 * h].re, x2);
-            vst2q_s32(&p[j + 3 * h].re, x3);
+            vst2q_s32(&q0->re, x0);
+            vst2q_s32(&q1->re, x1);
+            vst2q_s32(&q2->re, x2);
+            vst2q_s32(&q3->re, x3);
         } else {  // ARMv7: ST2 only where no products crowd the registers
-            store_parts(&p[j], x0.val[0], x0.val[1]);
-            store_parts(&p[j + h], x1.val[0], x1.val[1]);
-            store_parts(&p[j + 2 * h], x2.val[0], x2.val[1]);
-            store_parts(&p[j + 3 * h], x3.val[0], x3.val[1]);
+            store_parts(q0, x0.val[0], x0.val[1]);
+            store_parts(q1, x1.val[0], x1.val[1]);
+            store_parts(q2, x2.val[0], x2.val[1]);
+            store_parts(q3, x3.val[0], x3.val[1]);
         }
     }
 }
